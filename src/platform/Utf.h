@@ -1,0 +1,12 @@
+// UTF-8 and UTF-16 conversions. Ill-formed input becomes U+FFFD; nothing raises but allocation.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace win {
+
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+} // namespace win

@@ -1,0 +1,14 @@
+// Where the tests find the built programs and their data.
+#pragma once
+
+#include <string>
+
+namespace testpaths {
+
+std::string AgentExe();
+std::string FrontendExe();
+// The project's test data folder (small configurations, the real-world ones under realworld/).
+std::string TestData();
+std::string DemoMachine();
+
+} // namespace testpaths
