@@ -1,0 +1,55 @@
+#include "agent/AgentEntry.h"
+
+#include "agent/BrowseMode.h"
+#include "agent/BrowseRun.h"
+#include "agent/HandleHolder.h"
+#include "agent/PipeOutput.h"
+#include "platform/Kernel32.h"
+#include "platform/Ole32.h"
+
+namespace browse {
+namespace {
+
+constexpr int ExitRan = 0;
+constexpr int ExitNotRun = 1;
+
+// Another agent holds the instance event. An event that cannot be created at all does not stop the
+// agent: it then carries on as the only instance.
+bool AnotherAgentRuns(HandleHolder& instanceEvent) {
+    instanceEvent.Attach(win::CreateEventW(nullptr, win::FALSE, win::FALSE, PipeName));
+    return instanceEvent.Get() != nullptr && win::GetLastError() == win::ERROR_ALREADY_EXISTS;
+}
+
+WideString CommandLine() {
+    const win::LPCWSTR line = win::GetCommandLineW();
+    return line != nullptr ? WideString(line) : WideString();
+}
+
+void Run(const WideString& commandLine, const BrowserFactory& createBrowser) {
+    const BrowseMode mode = ChooseMode(commandLine);
+    BrowseRun run;
+    run.comInitialized = win::CoInitialize(nullptr) == win::S_OK;
+    run.mode = mode;
+    run.browser = createBrowser();
+    run.Execute();
+    run.Release();
+}
+
+}  // namespace
+
+int AgentEntry() {
+    return AgentEntry(&CreateBrowser);
+}
+
+// The instance event lives until this returns, so a second agent started during the run sees it. The
+// pipe stays open until the process exits.
+int AgentEntry(const BrowserFactory& createBrowser) {
+    HandleHolder instanceEvent;
+    if (AnotherAgentRuns(instanceEvent)) return ExitNotRun;
+    if (!ConnectPipe()) return ExitNotRun;
+    const WideString commandLine = CommandLine();
+    Run(commandLine, createBrowser);
+    return ExitRan;
+}
+
+}  // namespace browse

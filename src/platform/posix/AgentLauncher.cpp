@@ -1,0 +1,115 @@
+// The FrontEnd's side of a run on the simulated machine: serve the pipe, start the agent on the
+// machine, read the stream while the agent runs, and collect its exit status.
+#include "platform/AgentLauncher.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/posix/PipeServer.h"
+
+extern char** environ;
+
+namespace win::launcher {
+namespace {
+
+constexpr char MachineVariable[] = "BROWSEAGENT_MACHINE";
+constexpr int PollMs = 20;
+
+bool NameIs(const std::string& entry, const std::string& name) {
+    return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=';
+}
+
+// The agent's environment: ours, with the machine variable naming the launch's machine (or removed when
+// it names none) and the launch's extra variables in place of ours of the same name.
+std::vector<std::string> AgentEnvironment(const AgentLaunch& launch) {
+    std::vector<std::pair<std::string, std::string>> set = launch.environment;
+    if (!launch.machineDir.empty()) set.insert(set.begin(), {MachineVariable, launch.machineDir});
+    std::vector<std::string> entries;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string text(*entry);
+        bool replaced = NameIs(text, MachineVariable);
+        for (const auto& [name, value] : set) replaced = replaced || NameIs(text, name);
+        if (!replaced) entries.push_back(text);
+    }
+    for (const auto& [name, value] : set) entries.push_back(name + "=" + value);
+    return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+pid_t StartAgent(const AgentLaunch& launch) {
+    std::vector<std::string> argv{launch.agentPath};
+    argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
+    std::vector<std::string> environment = AgentEnvironment(launch);
+    std::vector<char*> argvPointers = Pointers(argv);
+    std::vector<char*> environmentPointers = Pointers(environment);
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, launch.agentPath.c_str(), nullptr, nullptr, argvPointers.data(),
+                                    environmentPointers.data());
+    if (error != 0) throw std::runtime_error("cannot start " + launch.agentPath + ": " + std::strerror(error));
+    return pid;
+}
+
+// Whether the agent has exited; when it has, its status is filled in.
+bool Reap(pid_t pid, bool wait, AgentOutcome& outcome) {
+    int status = 0;
+    pid_t result;
+    do {
+        result = ::waitpid(pid, &status, wait ? 0 : WNOHANG);
+    } while (result < 0 && errno == EINTR);
+    if (result != pid) return false;
+    if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) outcome.killedBySignal = WTERMSIG(status);
+    return true;
+}
+
+size_t Remaining(const AgentLaunch& launch, const AgentOutcome& outcome) {
+    if (!launch.closeAfterBytes) return static_cast<size_t>(-1);
+    return *launch.closeAfterBytes > outcome.bytes.size() ? *launch.closeAfterBytes - outcome.bytes.size() : 0;
+}
+
+// One round of reading; the reader goes away once it has what the launch asked for.
+void ReadOnce(posix::PipeServer& server, const AgentLaunch& launch, AgentOutcome& outcome, int timeoutMs) {
+    const auto event = server.Read(outcome.bytes, Remaining(launch, outcome), timeoutMs);
+    if (event == posix::PipeServer::Event::Data && launch.closeAfterBytes && Remaining(launch, outcome) == 0)
+        server.Close();
+}
+
+}  // namespace
+
+AgentOutcome RunAgent(const AgentLaunch& launch) {
+    std::unique_ptr<posix::PipeServer> server;
+    if (launch.servePipe) {
+        if (launch.machineDir.empty()) throw std::runtime_error("no machine folder to serve the pipe in");
+        server = std::make_unique<posix::PipeServer>(launch.machineDir, launch.pipeName);
+    }
+    AgentOutcome outcome;
+    const pid_t pid = StartAgent(launch);
+    bool exited = false;
+    while (!exited) {
+        const bool reading = server && server->IsOpen() && !server->Ended();
+        if (reading) ReadOnce(*server, launch, outcome, PollMs);
+        exited = Reap(pid, !reading, outcome);
+    }
+    // What the agent wrote before it exited is still in the pipe. Once it is gone nothing can keep the
+    // stream open, unless something it started holds it: then what has arrived is all we wait for.
+    while (server && server->IsOpen() && !server->Ended()) {
+        const size_t before = outcome.bytes.size();
+        ReadOnce(*server, launch, outcome, 0);
+        if (outcome.bytes.size() == before && !server->Ended()) break;
+    }
+    outcome.connected = server && server->Connected();
+    return outcome;
+}
+
+}  // namespace win::launcher

@@ -1,0 +1,160 @@
+// The client end of the FrontEnd's named pipe "\\.\pipe\NAME": a FIFO at <machine>/pipes/NAME that the
+// FrontEnd creates and reads. Only writing clients exist here: the pipe carries data to the FrontEnd.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "platform/Kernel32.h"
+#include "platform/TestSeams.h"
+#include "platform/posix/Descriptor.h"
+#include "platform/posix/KernelObject.h"
+#include "platform/posix/Machine.h"
+#include "platform/posix/PipeClient.h"
+
+namespace win {
+namespace {
+
+constexpr std::u16string_view PipePrefix = u"\\\\.\\pipe\\";
+
+bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// The NAME of "\\.\pipe\NAME", or empty for any other path or a name we cannot serve as one file.
+std::u16string_view PipeName(std::u16string_view path) {
+    if (path.size() <= PipePrefix.size() || !EqualsIgnoringAsciiCase(path.substr(0, PipePrefix.size()), PipePrefix))
+        return {};
+    const std::u16string_view name = path.substr(PipePrefix.size());
+    if (name == u"." || name == u".." || name.find_first_of(u"/\\") != std::u16string_view::npos) return {};
+    return name;
+}
+
+// A write to a pipe whose reader has gone must fail with an error code, never end the process.
+void IgnoreBrokenPipeSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGPIPE, &ignore, nullptr);
+    });
+}
+
+HANDLE Fail(DWORD code) {
+    posix::SetLastError(code);
+    return INVALID_HANDLE_VALUE;
+}
+
+// Connects to the FIFO: without O_NONBLOCK the open would wait for a reader, but a client must fail
+// at once when no FrontEnd serves the pipe. The flock makes the one instance busy for other clients.
+HANDLE ConnectClient(const std::filesystem::path& fifo) {
+    posix::Descriptor fd(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) return Fail(posix::ErrorFromErrno(errno));
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISFIFO(info.st_mode)) return Fail(ERROR_FILE_NOT_FOUND);
+    if (posix::FlockRetrying(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+        return Fail(errno == EWOULDBLOCK ? ERROR_PIPE_BUSY : posix::ErrorFromErrno(errno));
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return Fail(posix::ErrorFromErrno(errno));
+    IgnoreBrokenPipeSignal();
+    posix::SetLastError(ERROR_SUCCESS);
+    return posix::NewHandle(posix::ObjectKind::PipeClient, fd.Detach());
+}
+
+// Writes everything, as a synchronous WriteFile on a byte-mode pipe does; false with the Windows code.
+bool WriteAll(int fd, const void* buffer, DWORD bytes, DWORD& written, DWORD& error) {
+    const auto* next = static_cast<const unsigned char*>(buffer);
+    while (written < bytes) {
+        const ssize_t result = ::write(fd, next + written, bytes - written);
+        if (result < 0 && errno == EINTR) continue;
+        if (result < 0) {
+            error = posix::ErrorFromErrno(errno);
+            return false;
+        }
+        written += static_cast<DWORD>(result);
+    }
+    return true;
+}
+
+std::function<void()>& AfterWriteHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void RecordOutcome(std::string call, bool succeeded, DWORD error) {
+    if (!succeeded) call += " failed(" + std::to_string(error) + ")";
+    seams::RecordCall(std::move(call));
+}
+
+}  // namespace
+
+HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD, SECURITY_ATTRIBUTES*, DWORD creationDisposition, DWORD,
+                   HANDLE) {
+    if (fileName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    const std::u16string_view name = PipeName(fileName);
+    if (name.empty()) return Fail(ERROR_PATH_NOT_FOUND);
+    if ((desiredAccess & GENERIC_WRITE) == 0 || (desiredAccess & GENERIC_READ) != 0) return Fail(ERROR_ACCESS_DENIED);
+    if (creationDisposition != OPEN_EXISTING) return Fail(ERROR_INVALID_PARAMETER);
+    const auto fifo = posix::PipePath(name);
+    if (!fifo) return Fail(ERROR_FILE_NOT_FOUND);
+    return ConnectClient(*fifo);
+}
+
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, OVERLAPPED* overlapped) {
+    const std::string call = "WriteFile(" + std::to_string(bytesToWrite) + ")";
+    DWORD written = 0;
+    DWORD error = ERROR_SUCCESS;
+    const posix::KernelObject* pipe = posix::ObjectOf(file, posix::ObjectKind::PipeClient);
+    bool succeeded = false;
+    if (pipe == nullptr) {
+        error = ERROR_INVALID_HANDLE;
+    } else if (overlapped != nullptr || (buffer == nullptr && bytesToWrite > 0)) {
+        error = ERROR_INVALID_PARAMETER;  // only synchronous writes are served
+    } else {
+        succeeded = WriteAll(pipe->fd, buffer, bytesToWrite, written, error);
+    }
+    if (bytesWritten != nullptr) *bytesWritten = written;
+    RecordOutcome(call, succeeded, error);
+    if (pipe != nullptr && AfterWriteHook()) AfterWriteHook()();
+    posix::SetLastError(error);
+    return succeeded ? TRUE : FALSE;
+}
+
+// Every write goes straight into the kernel's pipe buffer, so nothing is held back here; what is left
+// to report is whether the reader is still there.
+BOOL FlushFileBuffers(HANDLE file) {
+    const posix::KernelObject* pipe = posix::ObjectOf(file, posix::ObjectKind::PipeClient);
+    DWORD error = ERROR_SUCCESS;
+    if (pipe == nullptr) {
+        error = ERROR_INVALID_HANDLE;
+    } else {
+        pollfd state{pipe->fd, 0, 0};
+        if (::poll(&state, 1, 0) > 0 && (state.revents & POLLERR) != 0) error = ERROR_NO_DATA;
+    }
+    posix::SetLastError(error);
+    RecordOutcome("FlushFileBuffers", error == ERROR_SUCCESS, error);
+    return error == ERROR_SUCCESS ? TRUE : FALSE;
+}
+
+}  // namespace win
+
+namespace win::posix {
+
+void SetAfterPipeWriteHook(std::function<void()> hook) {
+    AfterWriteHook() = std::move(hook);
+}
+
+}  // namespace win::posix

@@ -1,0 +1,107 @@
+#include "agent/EntryFixture.h"
+
+#include "agent/PipeOutput.h"
+#include "platform/TestSeams.h"
+#include "platform/posix/CommandLine.h"
+#include "platform/posix/PipeClient.h"
+
+namespace browse::testing {
+
+FakeBrowser::~FakeBrowser() {
+    win::seams::RecordCall("~FakeBrowser");
+}
+
+int FakeBrowser::BrowseSites(ItemList& items) {
+    win::seams::RecordCall("BrowseSites");
+    return Browse(items);
+}
+
+int FakeBrowser::BrowseAppPools(ItemList& items) {
+    win::seams::RecordCall("BrowseAppPools");
+    return Browse(items);
+}
+
+int FakeBrowser::Browse(ItemList& items) {
+    for (const BrowseItem& record : records_) items.push_back(std::make_unique<BrowseItem>(record));
+    return result_;
+}
+
+std::vector<BrowseItem> SampleRecords() {
+    std::vector<BrowseItem> records(3);
+    records[0].kind = static_cast<std::int32_t>(BrowseItemKind::Site);
+    records[0].id = 1;
+    records[0].name = u"Default Web Site";
+    records[0].httpBindings = {u"*:80:"};
+    records[0].isApplication = true;
+    records[1].kind = static_cast<std::int32_t>(BrowseItemKind::Application);
+    records[1].name = u"Default Web Site/app";
+    records[1].isApplication = true;
+    records[2].kind = static_cast<std::int32_t>(BrowseItemKind::AppPool);
+    records[2].name = u"DefaultAppPool";
+    return records;
+}
+
+std::string WireBytes(const WideString& text) {
+    std::string bytes;
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+std::vector<WideString> Pieces(const std::vector<BrowseItem>& records) {
+    std::vector<WideString> pieces;
+    for (const BrowseItem& record : records) {
+        if (!pieces.empty()) pieces.push_back(WideString(1, RecordSeparator));
+        pieces.push_back(record.Serialize());
+    }
+    return pieces;
+}
+
+std::vector<std::string> CallsNamed(const std::vector<std::string>& prefixes) {
+    std::vector<std::string> calls;
+    for (const std::string& call : win::seams::RecordedCalls()) {
+        for (const std::string& prefix : prefixes) {
+            if (call.compare(0, prefix.size(), prefix) != 0) continue;
+            calls.push_back(call);
+            break;
+        }
+    }
+    return calls;
+}
+
+EntryTest::EntryTest() {
+    PipeHandle.Close();
+    PipeConnected = false;
+    win::seams::ClearRecordedCalls();
+    win::seams::ResetFaults();
+}
+
+EntryTest::~EntryTest() {
+    PipeHandle.Close();
+    PipeConnected = false;
+    win::posix::OverrideCommandLine(std::nullopt);
+    win::posix::SetAfterPipeWriteHook({});
+    win::seams::ResetFaults();
+}
+
+void EntryTest::Serve() {
+    server = std::make_unique<win::posix::PipeServer>(machine.Path(), PipeName);
+}
+
+int EntryTest::RunEntry(std::optional<std::vector<BrowseItem>> records, int browseResult) {
+    const int exitCode = AgentEntry([&]() -> std::unique_ptr<BrowserBase> {
+        browserCreated = true;
+        if (!records) return nullptr;
+        return std::make_unique<FakeBrowser>(*records, browseResult);
+    });
+    PipeHandle.Close();
+    return exitCode;
+}
+
+std::string EntryTest::ReadStream() {
+    return server ? server->ReadToEnd() : std::string();
+}
+
+}  // namespace browse::testing
