@@ -15,4 +15,4 @@ win::HRESULT CreateAdminManager(const std::filesystem::path& configFile, win::RE
 // How many of the host's COM objects are alive, so tests can assert that nothing leaks.
 long LiveObjectCount();
 
-} // namespace confighost
+}  // namespace confighost

@@ -1,0 +1,46 @@
+#include "confighost/AdminManager.h"
+
+#include <utility>
+
+#include "confighost/BstrView.h"
+#include "confighost/ComResults.h"
+#include "confighost/ConfigLoader.h"
+#include "confighost/ConfigPath.h"
+#include "confighost/ElementObject.h"
+
+namespace confighost {
+
+AdminManager::AdminManager(std::filesystem::path configFile) : configFile_(std::move(configFile)) {}
+
+// The path is checked before the section name, and both before the file is read.
+win::HRESULT AdminManager::GetAdminSection(win::BSTR sectionName, win::BSTR path, win::IAppHostElement** section) {
+    if (auto answer = SeamAnswer(win::seams::Fault::GetAdminSection, section)) return *answer;
+    if (section == nullptr) return win::E_POINTER;
+    *section = nullptr;
+    if (!IsApplicationHostPath(BstrView(path))) return win::E_INVALIDARG;
+    const NodeKind kind = SectionKind(BstrView(sectionName));
+    if (kind == NodeKind::Other) return win::HRESULT_INVALID_INDEX;
+    if (win::HRESULT loaded = EnsureLoaded(); win::FAILED(loaded)) return loaded;
+    return ReturnNew<ElementObject>(section, document_, document_->Section(kind));
+}
+
+win::HRESULT AdminManager::EnsureLoaded() {
+    if (document_) return win::S_OK;
+    LoadedConfig loaded = LoadConfig(configFile_);
+    if (win::FAILED(loaded.result)) return loaded.result;
+    document_ = std::move(loaded.document);
+    return win::S_OK;
+}
+
+// The agent never calls the rest.
+win::HRESULT AdminManager::GetMetadata(win::BSTR, win::VARIANT*) {
+    return win::E_NOTIMPL;
+}
+win::HRESULT AdminManager::SetMetadata(win::BSTR, win::VARIANT) {
+    return win::E_NOTIMPL;
+}
+win::HRESULT AdminManager::get_ConfigManager(win::IAppHostConfigManager**) {
+    return win::E_NOTIMPL;
+}
+
+}  // namespace confighost

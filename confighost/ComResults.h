@@ -1,0 +1,45 @@
+// How the host's methods hand out their results: BSTRs made with SysAllocString, new objects, and the
+// answers of an armed test seam.
+#pragma once
+
+#include <new>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "platform/OleAut32.h"
+#include "platform/TestSeams.h"
+
+namespace confighost {
+
+// Copies `text`, which must end in a NUL (every text of the model and of the schema does), into a new
+// BSTR; E_OUTOFMEMORY, writing nothing, when none can be allocated.
+inline win::HRESULT ReturnBstr(std::u16string_view text, win::BSTR* out) {
+    win::BSTR copy = win::SysAllocString(text.data());
+    if (copy == nullptr) return win::E_OUTOFMEMORY;
+    *out = copy;
+    return win::S_OK;
+}
+
+// Creates a host object for the caller, who receives its one reference.
+template <typename Object, typename Interface, typename... Args>
+win::HRESULT ReturnNew(Interface** out, Args&&... args) {
+    Object* object = new (std::nothrow) Object(std::forward<Args>(args)...);
+    if (object == nullptr) return win::E_OUTOFMEMORY;
+    *out = object;
+    return win::S_OK;
+}
+
+// The answer of the test seam of `site`, none when the call goes on. FaultMode::Fail fails with E_FAIL
+// and writes nothing; FaultMode::SucceedEmpty succeeds with an empty result (a null pointer, VT_EMPTY),
+// or writes nothing when `out` is null.
+template <typename Out>
+std::optional<win::HRESULT> SeamAnswer(win::seams::Fault site, Out* out) {
+    const std::optional<win::seams::FaultMode> mode = win::seams::ShouldFail(site);
+    if (!mode) return std::nullopt;
+    if (*mode == win::seams::FaultMode::Fail) return win::E_FAIL;
+    if (out != nullptr) *out = Out{};
+    return win::S_OK;
+}
+
+}  // namespace confighost

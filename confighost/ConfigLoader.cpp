@@ -1,0 +1,36 @@
+#include "confighost/ConfigLoader.h"
+
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "confighost/ConfigFile.h"
+#include "confighost/ModelBuilder.h"
+#include "confighost/XmlReader.h"
+
+namespace confighost {
+namespace {
+
+LoadedConfig Load(const std::filesystem::path& file) {
+    std::vector<char> bytes;
+    if (win::HRESULT read = ReadConfigFile(file, bytes); win::FAILED(read)) return {read, nullptr};
+    ModelBuilder builder;
+    if (win::HRESULT parsed = ReadXml(bytes, builder); win::FAILED(parsed)) return {parsed, nullptr};
+    return {win::S_OK, builder.Finish()};
+}
+
+}  // namespace
+
+LoadedConfig LoadConfig(const std::filesystem::path& file) {
+    try {
+        return Load(file);
+    } catch (const std::bad_alloc&) {
+        return {win::E_OUTOFMEMORY, nullptr};
+    } catch (const std::length_error&) {
+        return {win::E_OUTOFMEMORY, nullptr};
+    } catch (...) {
+        return {win::E_FAIL, nullptr};
+    }
+}
+
+}  // namespace confighost

@@ -1,0 +1,38 @@
+#include "confighost/Document.h"
+
+namespace confighost {
+
+std::span<const Attribute> Document::Attributes(NodeId id) const {
+    const Node& node = nodes_[id];
+    return {attributes_.data() + node.firstAttribute, node.attributeCount};
+}
+
+std::span<const NodeId> Document::Children(NodeId id) const {
+    const Node& node = nodes_[id];
+    return {children_.data() + node.firstChild, node.childCount};
+}
+
+std::span<const NodeId> Document::Items(NodeId id) const {
+    const Node& node = nodes_[id];
+    return {items_.data() + node.firstItem, node.itemCount};
+}
+
+NodeId Document::FindChild(NodeId parent, std::u16string_view name) const {
+    const Node& node = nodes_[parent];
+    if (node.childIndex != UINT32_MAX) {
+        const auto& index = childIndexes_[node.childIndex];
+        auto found = index.find(name);
+        return found == index.end() ? NoNode : found->second;
+    }
+    for (NodeId child : Children(parent))
+        if (nodes_[child].name == name) return child;
+    return NoNode;
+}
+
+const Attribute* Document::FindAttribute(NodeId id, std::u16string_view name) const {
+    for (const Attribute& attribute : Attributes(id))
+        if (attribute.name == name) return &attribute;
+    return nullptr;
+}
+
+}  // namespace confighost

@@ -1,0 +1,72 @@
+// The neutral in-memory model of the two sections of an applicationHost.config: elements with their
+// names, attributes, children and (for the kinds that have one) their collection items, every text
+// already in UTF-16. It is built once per load (ModelBuilder) and then only read, by any number of
+// COM objects that share it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "confighost/ElementKinds.h"
+#include "confighost/TextArena.h"
+
+namespace confighost {
+
+using NodeId = std::uint32_t;
+inline constexpr NodeId NoNode = UINT32_MAX;
+
+struct Attribute {
+    std::u16string_view name;
+    std::u16string_view value;
+};
+
+// Ranges index the document's shared arrays, so that an element costs no allocation of its own.
+struct Node {
+    std::u16string_view name;
+    NodeId parent = NoNode;
+    std::uint32_t firstAttribute = 0;
+    std::uint32_t attributeCount = 0;
+    std::uint32_t firstChild = 0;
+    std::uint32_t childCount = 0;
+    std::uint32_t firstItem = 0;
+    std::uint32_t itemCount = 0;
+    std::uint32_t childIndex = UINT32_MAX;  // into the child name indexes, for elements with many children
+    NodeKind kind = NodeKind::Other;
+};
+
+class Document {
+public:
+    const Node& At(NodeId id) const { return nodes_[id]; }
+    std::span<const Attribute> Attributes(NodeId id) const;
+    std::span<const NodeId> Children(NodeId id) const;
+    std::span<const NodeId> Items(NodeId id) const;
+
+    // The first child element named `name` (exact), NoNode when there is none.
+    NodeId FindChild(NodeId parent, std::u16string_view name) const;
+    // The attribute named `name` (exact) written on the element, null when there is none.
+    const Attribute* FindAttribute(NodeId id, std::u16string_view name) const;
+
+    // The element of a section kind; a section that the file lacks is there, empty.
+    NodeId Section(NodeKind kind) const { return kind == NodeKind::SitesSection ? sites_ : pools_; }
+    // The empty "bindings" element of a site that has none in the file.
+    NodeId EmptyBindings() const { return emptyBindings_; }
+
+private:
+    friend class ModelBuilder;
+
+    TextArena texts_;
+    std::vector<Node> nodes_;
+    std::vector<Attribute> attributes_;
+    std::vector<NodeId> children_;
+    std::vector<NodeId> items_;
+    // First child of each name, for the elements whose children are too many to scan.
+    std::vector<std::unordered_map<std::u16string_view, NodeId>> childIndexes_;
+    NodeId sites_ = NoNode;
+    NodeId pools_ = NoNode;
+    NodeId emptyBindings_ = NoNode;
+};
+
+}  // namespace confighost

@@ -1,0 +1,130 @@
+#include "confighost/ModelBuilder.h"
+
+namespace confighost {
+namespace {
+
+constexpr std::u16string_view RootName = u"configuration";
+constexpr std::u16string_view ApplicationHostName = u"system.applicationHost";
+// Elements with more children than this get a name index; fewer are scanned, which is as quick.
+constexpr std::size_t ScanLimit = 8;
+// Attribute names of one element are checked for repeats by a scan up to this many, then by a set.
+constexpr std::size_t AttributeScanLimit = 16;
+
+}  // namespace
+
+ModelBuilder::ModelBuilder() : document_(std::make_unique<Document>()) {}
+
+bool ModelBuilder::BeginElement(std::u16string_view name) {
+    if (frames_.size() < 3) return BeginOuterElement(name);
+    const NodeId parent = frames_.back().node;
+    const NodeId node = AddNode(name, ClassifyElement(document_->nodes_[parent].kind, name), parent);
+    pending_.push_back(node);
+    frames_.push_back({node, pending_.size()});
+    return true;
+}
+
+// <configuration>, then its <system.applicationHost>, then the two section elements below it.
+bool ModelBuilder::BeginOuterElement(std::u16string_view name) {
+    if (frames_.empty()) {
+        if (name != RootName) return false;
+    } else if (frames_.size() == 1) {
+        if (name != ApplicationHostName || sawApplicationHost_) return false;
+        sawApplicationHost_ = true;
+    } else {
+        const NodeKind kind = ClassifySection(name);
+        if (kind == NodeKind::Other || document_->Section(kind) != NoNode) return false;
+        const NodeId node = AddNode(name, kind, NoNode);
+        (kind == NodeKind::SitesSection ? document_->sites_ : document_->pools_) = node;
+        frames_.push_back({node, pending_.size()});
+        return true;
+    }
+    frames_.push_back({NoNode, pending_.size()});
+    return true;
+}
+
+NodeId ModelBuilder::AddNode(std::u16string_view name, NodeKind kind, NodeId parent) {
+    Node node;
+    node.name = Intern(name);
+    node.parent = parent;
+    node.kind = kind;
+    node.firstAttribute = static_cast<std::uint32_t>(document_->attributes_.size());
+    document_->nodes_.push_back(node);
+    seenAttributeNames_.clear();
+    return static_cast<NodeId>(document_->nodes_.size() - 1);
+}
+
+void ModelBuilder::AddAttribute(std::u16string_view name, std::u16string_view value) {
+    if (frames_.empty() || frames_.back().node == NoNode) return;
+    const NodeId node = frames_.back().node;
+    const std::u16string_view interned = Intern(name);
+    if (!IsNewAttributeName(node, interned)) {
+        wellFormed_ = false;
+        return;
+    }
+    document_->attributes_.push_back({interned, document_->texts_.Store(value)});
+    ++document_->nodes_[node].attributeCount;
+}
+
+// Interned names are equal exactly when their storage is the same, so repeats compare by address.
+bool ModelBuilder::IsNewAttributeName(NodeId node, std::u16string_view name) {
+    const std::span<const Attribute> written = document_->Attributes(node);
+    if (written.size() < AttributeScanLimit) {
+        for (const Attribute& attribute : written)
+            if (attribute.name.data() == name.data()) return false;
+        return true;
+    }
+    if (seenAttributeNames_.empty())
+        for (const Attribute& attribute : written) seenAttributeNames_.insert(attribute.name.data());
+    return seenAttributeNames_.insert(name.data()).second;
+}
+
+void ModelBuilder::EndElement() {
+    if (frames_.empty()) return;
+    const Frame frame = frames_.back();
+    frames_.pop_back();
+    if (frame.node != NoNode) CloseNode(frame);
+    pending_.resize(frame.firstPending);
+}
+
+void ModelBuilder::CloseNode(const Frame& frame) {
+    Document& document = *document_;
+    const std::span<const NodeId> children(pending_.data() + frame.firstPending, pending_.size() - frame.firstPending);
+    Node& node = document.nodes_[frame.node];
+    node.firstChild = static_cast<std::uint32_t>(document.children_.size());
+    node.childCount = static_cast<std::uint32_t>(children.size());
+    document.children_.insert(document.children_.end(), children.begin(), children.end());
+    if (children.size() > ScanLimit) IndexChildren(node, children);
+    if (ItemElementName(node.kind).empty()) return;
+    node.firstItem = static_cast<std::uint32_t>(document.items_.size());
+    collections_.Assemble(document, node.kind, children, document.items_);
+    // Nothing here adds nodes, so `node` still refers to the element.
+    node.itemCount = static_cast<std::uint32_t>(document.items_.size() - node.firstItem);
+}
+
+void ModelBuilder::IndexChildren(Node& node, std::span<const NodeId> children) {
+    auto& index = document_->childIndexes_.emplace_back();
+    for (NodeId child : children) index.emplace(document_->nodes_[child].name, child);
+    node.childIndex = static_cast<std::uint32_t>(document_->childIndexes_.size() - 1);
+}
+
+std::u16string_view ModelBuilder::Intern(std::u16string_view name) {
+    auto found = names_.find(name);
+    if (found != names_.end()) return found->second;
+    const std::u16string_view stored = document_->texts_.Store(name);
+    names_.emplace(stored, stored);
+    return stored;
+}
+
+NodeId ModelBuilder::AddEmptyElement(std::u16string_view name, NodeKind kind) {
+    return AddNode(name, kind, NoNode);
+}
+
+std::unique_ptr<Document> ModelBuilder::Finish() {
+    Document& document = *document_;
+    if (document.sites_ == NoNode) document.sites_ = AddEmptyElement(u"sites", NodeKind::SitesSection);
+    if (document.pools_ == NoNode) document.pools_ = AddEmptyElement(u"applicationPools", NodeKind::PoolsSection);
+    document.emptyBindings_ = AddEmptyElement(u"bindings", NodeKind::Bindings);
+    return std::move(document_);
+}
+
+}  // namespace confighost
