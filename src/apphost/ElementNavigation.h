@@ -11,6 +11,9 @@ using win::WideString;
 
 std::vector<WideString> SplitText(const WideString& text, const WideString& delimiter);
 ElementRef GetChildElement(const ElementRef& element, const WideString& path);
+// Steps from `element` through every segment but the last of a split path, one child at a time and
+// skipping empty segments; null once a step is refused (that step has recorded why).
+ElementRef StepToLastSegment(const ElementRef& element, const std::vector<WideString>& segments);
 // Raises _com_error(E_POINTER) for a null element.
 WideString GetElementName(const ElementRef& element);
 
