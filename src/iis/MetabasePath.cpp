@@ -1,0 +1,26 @@
+#include "iis/MetabasePath.h"
+
+#include <string>
+
+namespace browse {
+
+namespace {
+
+// "/" is the root of whatever contains it and adds nothing to the path.
+void AppendPiece(WideString& path, const WideString* piece) {
+    if (piece == nullptr || *piece == u"/") return;
+    path += *piece;
+}
+
+}  // namespace
+
+WideString MakeMetabasePath(std::int32_t siteId, const WideString* applicationPath, const WideString* itemPath) {
+    WideString path = MetabasePathPrefix;
+    for (char digit : std::to_string(siteId)) path += static_cast<char16_t>(digit);
+    path += u"/ROOT";
+    AppendPiece(path, applicationPath);
+    AppendPiece(path, itemPath);
+    return path;
+}
+
+}  // namespace browse

@@ -1,0 +1,25 @@
+#include "iis/RegistryKey.h"
+
+namespace browse {
+
+namespace {
+
+// Asking for write access too is how the probe learns that the agent may change the IIS key.
+constexpr win::REGSAM ReadWriteAccess = win::KEY_READ | win::KEY_WRITE;
+
+}  // namespace
+
+RegistryKey::RegistryKey(const WideString& subKey) : subKeyPath(subKey) {
+    win::HKEY opened = nullptr;
+    if (win::RegOpenKeyExW(win::HKEY_LOCAL_MACHINE, subKeyPath.c_str(), 0, ReadWriteAccess, &opened) ==
+        static_cast<win::LSTATUS>(win::ERROR_SUCCESS))
+        keyHandle = opened;
+}
+
+void RegistryKey::Close() {
+    if (keyHandle == nullptr) return;
+    win::RegCloseKey(keyHandle);
+    keyHandle = nullptr;
+}
+
+}  // namespace browse

@@ -1,0 +1,71 @@
+#include "iis/SiteCollector.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+
+#include "apphost/CollectionWalk.h"
+#include "apphost/ElementNavigation.h"
+#include "apphost/PropertyAccess.h"
+#include "iis/ApplicationCollector.h"
+#include "iis/BindingDecoder.h"
+#include "iis/MetabasePath.h"
+#include "iis/PropertyText.h"
+#include "platform/Holders.h"
+
+namespace browse {
+
+namespace {
+
+constexpr std::array<std::pair<const char16_t*, SiteState>, 7> StateWords{{
+    {u"STARTING", SiteState::Starting},
+    {u"STARTED", SiteState::Started},
+    {u"STOPPING", SiteState::Stopping},
+    {u"STOPPED", SiteState::Stopped},
+    {u"PAUSING", SiteState::Pausing},
+    {u"PAUSED", SiteState::Paused},
+    {u"CONTINUING", SiteState::Continuing},
+}};
+
+std::int32_t ReadSiteId(const ElementRef& site) {
+    win::UniqueVariant id;
+    *id.Put() = GetPropertyValue(site, u"id", false);
+    return VariantToInt(id.Get());
+}
+
+// Everything the site element itself says; the record is listed only once all of it was read.
+std::unique_ptr<BrowseItem> NewSiteRecord(const ElementRef& site) {
+    auto record = std::make_unique<BrowseItem>();
+    record->kind = static_cast<std::int32_t>(BrowseItemKind::Site);
+    record->id = ReadSiteId(site);
+    record->name = ReadPropertyText(site, u"name");
+    record->isApplication = true;
+    record->metabasePath = MakeMetabasePath(record->id, nullptr, nullptr);
+    record->state = SiteStateCode(ReadStringForm(site, u"state").value_or(WideString()));
+    return record;
+}
+
+}  // namespace
+
+std::int32_t SiteStateCode(const WideString& stateText) {
+    if (stateText.empty()) return static_cast<std::int32_t>(SiteState::Unknown);
+    WideString folded = stateText;
+    for (char16_t& c : folded)
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    for (const auto& [word, state] : StateWords)
+        if (folded == word) return static_cast<std::int32_t>(state);
+    return static_cast<std::int32_t>(SiteState::Unknown);
+}
+
+bool SiteCollector::operator()(const ElementRef& site) const {
+    if (!site) return false;
+    BrowseItem& record = *items_->emplace_back(NewSiteRecord(site));
+
+    ElementRef bindings = GetChildElement(site, u"bindings");
+    if (!bindings) return false;
+    ApplyPredicate(bindings, BindingDecoder(record));
+    ApplyPredicate(site, ApplicationCollector({items_, names_, &record.name, nullptr, record.id}));
+    return true;
+}
+
+}  // namespace browse

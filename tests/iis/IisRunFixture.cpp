@@ -1,0 +1,66 @@
+#include "IisRunFixture.h"
+
+#include "AllocationFailure.h"
+#include "RecordLines.h"
+#include "apphost/MessageTrail.h"
+#include "confighost/ConfigHost.h"
+#include "iis/IIsBrowser.h"
+#include "iis/RunFailureReport.h"
+#include "platform/Ole32.h"
+#include "platform/TestSeams.h"
+#include "platform/Utf.h"
+
+namespace iistest {
+
+std::string Config(std::string_view sites, std::string_view pools) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<configuration>\n  <system.applicationHost>\n"
+           "    <applicationPools>\n" +
+           std::string(pools) + "    </applicationPools>\n    <sites>\n" + std::string(sites) +
+           "    </sites>\n  </system.applicationHost>\n</configuration>\n";
+}
+
+void IisRunTest::SetUp() {
+    win::seams::ResetFaults();
+    win::seams::ClearRecordedCalls();
+    browse::ClearMessageTrailForTesting();
+    liveObjectsBefore_ = confighost::LiveObjectCount();
+    ASSERT_EQ(win::CoInitialize(nullptr), win::S_OK);
+    browse::SetRunReportObserverForTesting([this](const browse::Exception& report) {
+        reports_.push_back({win::Utf16ToUtf8(report.file), report.line, win::Utf16ToUtf8(report.Text())});
+    });
+}
+
+void IisRunTest::TearDown() {
+    browse::SetRunReportObserverForTesting({});
+    win::seams::ResetFaults();
+    win::CoUninitialize();
+    EXPECT_EQ(confighost::LiveObjectCount(), liveObjectsBefore_) << "a configuration object was not released";
+}
+
+RunOutcome IisRunTest::Run(Mode mode, std::string_view xml, const std::function<void()>& arm, bool armBeforeBrowser) {
+    machine_.InstallIis(xml);
+    UseMachine use(machine_.Dir());
+    if (arm && armBeforeBrowser) arm();
+    RunOutcome outcome;
+    browse::ItemList items;
+    {
+        browse::IIsBrowser browser;
+        if (arm && !armBeforeBrowser) arm();
+        const unsigned long long callsBefore = win::seams::FailableCallCount();
+        outcome.result = mode == Mode::Sites ? browser.BrowseSites(items) : browser.BrowseAppPools(items);
+        allocfail::Disarm();
+        failableCallsOfLastRun_ = win::seams::FailableCallCount() - callsBefore;
+    }
+    win::seams::ResetFaults();
+    outcome.records = RecordLines(items);
+    return outcome;
+}
+
+std::vector<std::string> IisRunTest::InstallerCalls() {
+    std::vector<std::string> calls;
+    for (const std::string& call : win::seams::RecordedCalls())
+        if (call.rfind("MsiExport64", 0) == 0) calls.push_back(call);
+    return calls;
+}
+
+}  // namespace iistest
