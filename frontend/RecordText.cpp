@@ -1,0 +1,71 @@
+#include "frontend/RecordText.h"
+
+#include <array>
+#include <vector>
+
+#include "platform/Utf.h"
+
+namespace browse::frontend {
+namespace {
+
+bool IsControl(char16_t unit) {
+    return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+}
+
+void AppendLines(std::vector<std::string>& lines, const std::vector<std::u16string>& list, std::string_view prefix) {
+    for (const auto& element : list) lines.push_back(std::string(prefix) + DisplayText(element));
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) out += (&line == &lines.front() ? "" : "\n") + line;
+    return out;
+}
+
+}  // namespace
+
+bool IsKind(const DecodedRecord& record, RecordKind kind) {
+    return record.kind == static_cast<std::int32_t>(kind);
+}
+
+std::string DisplayText(std::u16string_view text) {
+    std::u16string shown(text);
+    for (char16_t& unit : shown)
+        if (IsControl(unit)) unit = u'\uFFFD';
+    return win::Utf16ToUtf8(shown);
+}
+
+std::string KindWord(const DecodedRecord& record) {
+    if (IsKind(record, RecordKind::Site)) return "site";
+    if (IsKind(record, RecordKind::AppPool)) return "application pool";
+    if (IsKind(record, RecordKind::Application)) return record.isApplication ? "application" : "virtual directory";
+    return "kind " + std::to_string(record.kind);
+}
+
+std::string SiteStateWord(std::int32_t state) {
+    static constexpr std::array<const char*, 8> Words = {
+        "Unknown", "Starting", "Started", "Stopping", "Stopped", "Pausing", "Paused", "Continuing",
+    };
+    if (state < 1 || state >= static_cast<std::int32_t>(Words.size())) return Words[0];
+    return Words[state];
+}
+
+std::string BindingLines(const DecodedRecord& record) {
+    std::vector<std::string> lines;
+    AppendLines(lines, record.httpBindings, "http ");
+    AppendLines(lines, record.httpsBindings, "https ");
+    return JoinLines(lines);
+}
+
+std::string CertificateLines(const DecodedRecord& record) {
+    std::vector<std::string> lines;
+    AppendLines(lines, record.certificates, "");
+    return JoinLines(lines);
+}
+
+std::string RuntimeText(const DecodedRecord& record) {
+    if (record.runtimeVersion.empty()) return "no managed code";
+    return DisplayText(record.runtimeVersion);
+}
+
+}  // namespace browse::frontend

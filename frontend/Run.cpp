@@ -1,0 +1,94 @@
+#include "frontend/Run.h"
+
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+#include "frontend/Formats.h"
+#include "frontend/FrontendError.h"
+#include "frontend/ThrowawayMachine.h"
+#include "frontend/decoder/StreamDecoder.h"
+#include "platform/AgentLauncher.h"
+
+namespace browse::frontend {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The machine folder the agent runs on; a throwaway machine lives as long as `throwaway`.
+fs::path ChooseMachine(const Options& options, std::unique_ptr<ThrowawayMachine>& throwaway) {
+    if (options.config) {
+        throwaway = std::make_unique<ThrowawayMachine>(ReadConfigFile(*options.config));
+        return throwaway->Dir();
+    }
+    const fs::path machine = options.machine.value_or(fs::path(BROWSEAGENT_DEMO_MACHINE));
+    std::error_code error;
+    if (!fs::is_directory(machine, error)) throw FrontendError("no machine folder at " + machine.string());
+    return machine;
+}
+
+void CheckAgent(const fs::path& agent) {
+    std::error_code error;
+    if (!fs::is_regular_file(agent, error)) throw FrontendError("no agent program at " + agent.string());
+}
+
+int ExitCodeOf(const win::launcher::AgentOutcome& outcome) {
+    if (outcome.killedBySignal) return 128 + *outcome.killedBySignal;
+    return outcome.exitCode < 0 ? 1 : outcome.exitCode;
+}
+
+// The agent says nothing itself, so a person learns here why a listing is empty.
+void NoteAgentEnd(const win::launcher::AgentOutcome& outcome) {
+    if (outcome.killedBySignal) {
+        std::cerr << "frontend: the agent was ended by signal " << *outcome.killedBySignal << '\n';
+        return;
+    }
+    if (outcome.exitCode == 0) return;
+    std::cerr << "frontend: the agent exited with code " << outcome.exitCode
+              << (outcome.connected ? "" : ": another agent is running, or it could not open the pipe") << '\n';
+}
+
+void Show(const Options& options, const std::vector<DecodedRecord>& records, int exitCode) {
+    switch (options.format) {
+        case Format::Table:
+            WriteTable(std::cout, records, options.appPools);
+            break;
+        case Format::Tree:
+            WriteTree(std::cout, records, options.appPools);
+            break;
+        case Format::Json:
+            WriteJson(std::cout, records, exitCode);
+            break;
+        case Format::Raw:
+            break;
+    }
+}
+
+// A throwaway machine is gone before anything is shown: a reader that stops reading our output (a pipe
+// into `head`) can end this process while it writes, with no chance to clean up after that.
+win::launcher::AgentOutcome RunAgentOnMachine(const Options& options) {
+    std::unique_ptr<ThrowawayMachine> throwaway;
+    win::launcher::AgentLaunch launch;
+    launch.machineDir = ChooseMachine(options, throwaway).string();
+    CheckAgent(options.agent);
+    launch.agentPath = options.agent.string();
+    if (options.appPools) launch.arguments.push_back("/AppPools");
+    return win::launcher::RunAgent(launch);
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    const win::launcher::AgentOutcome outcome = RunAgentOnMachine(options);
+    const int exitCode = ExitCodeOf(outcome);
+    if (options.format == Format::Raw) {
+        std::cout.write(outcome.bytes.data(), static_cast<std::streamsize>(outcome.bytes.size()));
+    } else {
+        Show(options, DecodeStream(outcome.bytes), exitCode);
+    }
+    std::cout.flush();
+    NoteAgentEnd(outcome);
+    return exitCode;
+}
+
+}  // namespace browse::frontend

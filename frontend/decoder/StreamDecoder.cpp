@@ -1,0 +1,132 @@
+#include "frontend/decoder/StreamDecoder.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace browse::frontend {
+namespace {
+
+using Fields = std::array<std::u16string_view, FieldCount>;
+
+constexpr std::array<const char*, FieldCount> FieldNames = {
+    "kind",         "id",    "metabasePath",  "name",      "physicalPath",   "httpBindings", "httpsBindings",
+    "certificates", "state", "isApplication", "poolState", "runtimeVersion", "pipelineMode",
+};
+
+std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separator) {
+    std::vector<std::u16string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::u16string_view::npos; at = text.find(separator, start)) {
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+// Field texts can hold anything, so an error message shows only a short, printable excerpt of them
+// and stays on one line.
+std::string Excerpt(std::u16string_view text) {
+    constexpr std::size_t Longest = 24;
+    std::string out;
+    for (char16_t unit : text.substr(0, Longest)) out += unit >= 0x20 && unit < 0x7F ? static_cast<char>(unit) : '?';
+    if (text.size() > Longest) out += "...";
+    return out;
+}
+
+[[noreturn]] void Refuse(std::size_t record, const std::string& reason) {
+    throw StreamDecodeError("record " + std::to_string(record + 1) + " of the stream " + reason);
+}
+
+[[noreturn]] void RefuseField(std::size_t record, int field, std::u16string_view text, const char* expected) {
+    Refuse(record,
+           std::string("has ") + FieldNames[field] + " \"" + Excerpt(text) + "\" where " + expected + " belongs");
+}
+
+Fields SplitFields(std::u16string_view text, std::size_t record) {
+    const auto pieces = Split(text, FieldSeparator);
+    if (pieces.size() != FieldCount)
+        Refuse(record,
+               "has " + std::to_string(pieces.size() - 1) + " field separators, not " + std::to_string(FieldCount - 1));
+    Fields fields;
+    for (int i = 0; i < FieldCount; ++i) fields[i] = pieces[i];
+    return fields;
+}
+
+// Signed decimal as the agent writes it: an optional "-" and digits, within 32 bits.
+std::int32_t ParseInteger(const Fields& fields, int field, std::size_t record) {
+    std::u16string_view text = fields[field];
+    const bool negative = !text.empty() && text.front() == u'-';
+    std::u16string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty()) RefuseField(record, field, text, "a decimal number");
+    const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
+                                        : std::numeric_limits<std::int32_t>::max();
+    std::int64_t value = 0;
+    for (char16_t digit : digits) {
+        if (digit < u'0' || digit > u'9') RefuseField(record, field, text, "a decimal number");
+        value = value * 10 + (digit - u'0');
+        if (value > limit) RefuseField(record, field, text, "a 32-bit number");
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+bool ParseFlag(const Fields& fields, int field, std::size_t record) {
+    if (fields[field] == u"true") return true;
+    if (fields[field] == u"false") return false;
+    RefuseField(record, field, fields[field], "\"true\" or \"false\"");
+}
+
+DecodedRecord DecodeRecord(std::u16string_view text, std::size_t record) {
+    const Fields fields = SplitFields(text, record);
+    DecodedRecord out;
+    out.kind = ParseInteger(fields, 0, record);
+    out.id = ParseInteger(fields, 1, record);
+    out.metabasePath = fields[2];
+    out.name = fields[3];
+    out.physicalPath = fields[4];
+    out.httpBindings = SplitList(fields[5]);
+    out.httpsBindings = SplitList(fields[6]);
+    out.certificates = SplitList(fields[7]);
+    out.state = ParseInteger(fields, 8, record);
+    out.isApplication = ParseFlag(fields, 9, record);
+    out.poolState = fields[10];
+    out.runtimeVersion = fields[11];
+    out.pipelineMode = fields[12];
+    return out;
+}
+
+}  // namespace
+
+std::u16string Utf16FromLittleEndian(std::string_view bytes) {
+    if (bytes.size() % 2 != 0)
+        throw StreamDecodeError("the stream has an odd number of bytes (" + std::to_string(bytes.size()) +
+                                "), so it is not UTF-16 text");
+    std::u16string text(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto low = static_cast<std::uint8_t>(bytes[2 * i]);
+        const auto high = static_cast<std::uint8_t>(bytes[2 * i + 1]);
+        text[i] = static_cast<char16_t>(low | (high << 8));
+    }
+    return text;
+}
+
+std::vector<std::u16string> SplitList(std::u16string_view text) {
+    std::vector<std::u16string> list;
+    if (text.empty()) return list;
+    for (std::u16string_view element : Split(text, ListJoiner)) list.emplace_back(element);
+    return list;
+}
+
+std::vector<DecodedRecord> DecodeStream(std::string_view bytes) {
+    const std::u16string text = Utf16FromLittleEndian(bytes);
+    std::vector<DecodedRecord> records;
+    if (text.empty()) return records;
+    const auto pieces = Split(text, RecordSeparator);
+    records.reserve(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) records.push_back(DecodeRecord(pieces[i], i));
+    return records;
+}
+
+}  // namespace browse::frontend

@@ -1,0 +1,68 @@
+// A stand-in for BrowseAgent in the frontend's tests: writes whatever bytes a test prepared to the
+// FrontEnd's pipe, through the same platform calls as the agent, so that the frontend can be fed
+// streams the real agent never writes. It is told what to do by files in its control folder,
+// $BROWSEAGENT_FAKE_AGENT_DIR or else <machine>/fake_agent/:
+//   stream     the bytes to write (none: connect and write nothing)
+//   exit_code  the exit code (default 0)
+//   no_pipe    present: do not open the pipe, exit at once
+//   abort      present: end abnormally after writing
+// and it leaves there what it saw: its arguments one a line in `arguments`, its machine folder in
+// `machine`, and copies of the machine's registry and configuration as `seen_HKLM.reg` and
+// `seen_applicationHost.config`.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "platform/Kernel32.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> ReadControl(const fs::path& dir, const char* name) {
+    std::ifstream in(dir / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path ControlDir(const fs::path& machine) {
+    const char* dir = std::getenv("BROWSEAGENT_FAKE_AGENT_DIR");
+    return dir != nullptr && *dir != '\0' ? fs::path(dir) : machine / "fake_agent";
+}
+
+void LeaveWhatItSaw(const fs::path& control, const fs::path& machine, int argc, char** argv) {
+    std::ofstream arguments(control / "arguments", std::ios::binary);
+    for (int i = 1; i < argc; ++i) arguments << argv[i] << '\n';
+    std::ofstream(control / "machine", std::ios::binary) << machine.string();
+    std::error_code ignored;
+    fs::copy_file(machine / "HKLM.reg", control / "seen_HKLM.reg", fs::copy_options::overwrite_existing, ignored);
+    fs::copy_file(machine / "drive_c/Windows/System32/inetsrv/config/applicationHost.config",
+                  control / "seen_applicationHost.config", fs::copy_options::overwrite_existing, ignored);
+}
+
+bool WriteStream(const std::string& bytes) {
+    win::HANDLE pipe = win::CreateFileW(u"\\\\.\\pipe\\__BrowseIIsPipe__", win::GENERIC_WRITE, win::FILE_SHARE_READ,
+                                        nullptr, win::OPEN_EXISTING, win::FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (pipe == win::INVALID_HANDLE_VALUE) return false;
+    win::DWORD written = 0;
+    if (!bytes.empty()) win::WriteFile(pipe, bytes.data(), static_cast<win::DWORD>(bytes.size()), &written, nullptr);
+    win::CloseHandle(pipe);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* machine = std::getenv("BROWSEAGENT_MACHINE");
+    if (machine == nullptr) return 1;
+    const fs::path control = ControlDir(machine);
+    LeaveWhatItSaw(control, machine, argc, argv);
+    if (ReadControl(control, "no_pipe")) return std::atoi(ReadControl(control, "exit_code").value_or("1").c_str());
+    if (!WriteStream(ReadControl(control, "stream").value_or(""))) return 1;
+    if (ReadControl(control, "abort")) std::abort();
+    return std::atoi(ReadControl(control, "exit_code").value_or("0").c_str());
+}

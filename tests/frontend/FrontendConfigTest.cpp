@@ -1,0 +1,77 @@
+// --config: the frontend makes a machine around the file, with IIS 10.0 in its registry, and removes it
+// afterwards, also when the listing fails or the reader of its output goes away.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "frontend/FrontendProcess.h"
+#include "frontend/WireText.h"
+
+namespace frontendtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ConfigCase {
+    const char* name;
+    std::string stream;
+    const char* format;
+    std::string reader;           // a shell command stdout is piped into; empty: a file
+    std::optional<int> exitCode;  // none: the reader's, not looked at
+};
+
+void PrintTo(const ConfigCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FrontendConfig : public testing::TestWithParam<ConfigCase> {
+protected:
+    // The fake agent takes its orders from a folder named in its environment, as the throwaway machine
+    // is made by the frontend and has no fake_agent/ of its own.
+    Finished List() {
+        WriteFileBytes(control.Path() / "stream", GetParam().stream);
+        return RunFrontendInto(GetParam().reader,
+                               {"--config", config.string(), "--agent", FakeAgentExe(), "--format", GetParam().format},
+                               {{"BROWSEAGENT_FAKE_AGENT_DIR", control.Path().string()}});
+    }
+
+    void SetUp() override { WriteFileBytes(config, Configuration); }
+
+    static constexpr char Configuration[] =
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<configuration><system.applicationHost><sites>"
+        "<site name=\"S\" id=\"1\"/></sites></system.applicationHost></configuration>\r\n";
+    TempFolder spare;
+    TempFolder control;
+    const fs::path config = spare.Path() / "my site.config";
+};
+
+TEST_P(FrontendConfig, RunsTheAgentOnAThrowawayMachineAndRemovesIt) {
+    const Finished run = List();
+    if (GetParam().exitCode) {
+        EXPECT_EQ(run.exitCode, *GetParam().exitCode) << run.err;
+    }
+    const std::string machine = ReadFileBytes(control.Path() / "machine");
+    ASSERT_FALSE(machine.empty()) << "the agent did not run";
+    EXPECT_FALSE(fs::exists(machine)) << machine;
+    EXPECT_EQ(ReadFileBytes(control.Path() / "seen_applicationHost.config"), Configuration);
+    const std::string registry = ReadFileBytes(control.Path() / "seen_HKLM.reg");
+    EXPECT_EQ(registry.rfind("Windows Registry Editor Version 5.00\n", 0), 0u) << registry;
+    EXPECT_NE(registry.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\InetStp]\n"), std::string::npos);
+    EXPECT_NE(registry.find("\"MajorVersion\"=dword:0000000a\n"), std::string::npos);
+    EXPECT_NE(registry.find("\"MinorVersion\"=dword:00000000\n"), std::string::npos);
+}
+
+const std::string PoolStream = wiretext::Bytes(wiretext::Pool(u"P", u"Started", u"v4.0", u"Integrated"));
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, FrontendConfig,
+    testing::Values(ConfigCase{"listed", PoolStream, "json", "", 0},
+                    ConfigCase{"stream_does_not_decode", "odd", "json", "", 2},
+                    // Far more than a pipe holds, so the frontend is still writing when the reader quits.
+                    ConfigCase{"reader_goes_away", std::string(4 << 20, 'x'), "raw", "head -c 1", std::nullopt}),
+    [](const testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace frontendtest

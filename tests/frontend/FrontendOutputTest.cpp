@@ -1,0 +1,254 @@
+// What the frontend shows for a stream, fed through the fake agent, and the exit code it ends with.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "frontend/FrontendProcess.h"
+#include "frontend/WireText.h"
+
+namespace frontendtest {
+namespace {
+
+using wiretext::Bytes;
+using wiretext::Stream;
+
+const std::u16string SiteRecord =
+    wiretext::Site(u"1", u"Caf\u00e9 \U0001F600", u"C:\\inetpub\\wwwroot", u"*:80:$*:8080:", u"*:443:",
+                   u"My\\425C1D00C6BA5D9924BB1EB50B4F39FE523A1303", u"2");
+const std::u16string AppRecord =
+    wiretext::Application(u"IIS://LocalHost/W3SVC/1/ROOT/api", u"Caf\u00e9 \U0001F600/api", u"C:\\apps\\api", true);
+const std::u16string DocsRecord = wiretext::Application(u"IIS://LocalHost/W3SVC/1/ROOT/api/docs",
+                                                        u"Caf\u00e9 \U0001F600/api/docs", u"D:\\docs", false);
+const std::u16string PoolRecord = wiretext::Pool(u"NoManaged", u"Stopped", u"", u"Classic");
+
+TEST(FrontendJson, GivesEveryFieldByItsNameWithListsAsArrays) {
+    FakeMachine machine;
+    machine.Stream(Bytes(Stream({SiteRecord, DocsRecord, PoolRecord})));
+    const Finished run = RunFrontend(machine.Listing({"--format", "json"}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["exitCode"], 0);
+    ASSERT_EQ(json["records"].size(), 3u);
+    EXPECT_EQ(json["records"][0], nlohmann::json::parse(R"({
+        "kind": 3, "id": 1, "metabasePath": "IIS://LocalHost/W3SVC/1/ROOT",
+        "name": "Caf\u00e9 \ud83d\ude00", "physicalPath": "C:\\inetpub\\wwwroot",
+        "httpBindings": ["*:80:", "*:8080:"], "httpsBindings": ["*:443:"],
+        "certificates": ["My\\425C1D00C6BA5D9924BB1EB50B4F39FE523A1303"],
+        "state": 2, "isApplication": true, "poolState": "???", "runtimeVersion": "???", "pipelineMode": "???"})"));
+    EXPECT_EQ(json["records"][1]["isApplication"], false);
+    EXPECT_EQ(json["records"][1]["httpBindings"], nlohmann::json::array());
+    EXPECT_EQ(json["records"][2]["kind"], 2);
+    EXPECT_EQ(json["records"][2]["runtimeVersion"], "");
+    EXPECT_EQ(json["records"][2]["pipelineMode"], "Classic");
+}
+
+TEST(FrontendJson, WritesFieldsInTheirWireOrder) {
+    FakeMachine machine;
+    machine.Stream(Bytes(PoolRecord));
+    const Finished run = RunFrontend(machine.Listing({"--format", "json"}));
+    const auto json = nlohmann::ordered_json::parse(run.out);
+    std::vector<std::string> keys;
+    for (const auto& item : json["records"][0].items()) keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"kind", "id", "metabasePath", "name", "physicalPath", "httpBindings",
+                                              "httpsBindings", "certificates", "state", "isApplication", "poolState",
+                                              "runtimeVersion", "pipelineMode"}));
+}
+
+TEST(FrontendJson, ALoneSurrogateBecomesAReplacementCharacter) {
+    FakeMachine machine;
+    machine.Stream(Bytes(wiretext::Pool(u"Half\xD83D", u"Started", u"v4.0", u"Integrated")));
+    const Finished run = RunFrontend(machine.Listing({"--format", "json"}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["records"][0]["name"], "Half\xEF\xBF\xBD");
+}
+
+struct RawCase {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const RawCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FrontendRaw : public testing::TestWithParam<RawCase> {};
+
+// Raw output is what came through the pipe, whether or not it decodes.
+TEST_P(FrontendRaw, WritesExactlyTheBytesOfThePipe) {
+    FakeMachine machine;
+    machine.Stream(GetParam().bytes);
+    const Finished run = RunFrontend(machine.Listing({"--format", "raw"}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, FrontendRaw,
+                         testing::Values(RawCase{"empty", ""},
+                                         RawCase{"records", Bytes(Stream({SiteRecord, AppRecord}))},
+                                         RawCase{"odd_byte_count", Bytes(PoolRecord) + "x"},
+                                         RawCase{"nul_and_high_bytes", std::string("\0\xFF\x01\x00", 4)}),
+                         [](const testing::TestParamInfo<RawCase>& info) { return std::string(info.param.name); });
+
+struct UndecodableCase {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const UndecodableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FrontendUndecodable : public testing::TestWithParam<std::tuple<UndecodableCase, const char*>> {};
+
+TEST_P(FrontendUndecodable, IsItsOwnFailure) {
+    const auto& [stream, format] = GetParam();
+    FakeMachine machine;
+    machine.Stream(stream.bytes);
+    const Finished run = RunFrontend(machine.Listing({"--format", format}));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("frontend: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+std::u16string WithElevenSeparators() {
+    std::u16string text = PoolRecord;
+    return text.erase(text.rfind(u'\u0002'), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, FrontendUndecodable,
+    testing::Combine(testing::Values(UndecodableCase{"odd_byte_count", Bytes(PoolRecord) + "x"},
+                                     UndecodableCase{"eleven_separators", Bytes(WithElevenSeparators())},
+                                     UndecodableCase{"trailing_record_separator", Bytes(PoolRecord + u"\u0001")}),
+                     testing::Values("table", "tree", "json")),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param); });
+
+TEST(FrontendExitCode, IsTheAgentsWhenItNeverConnects) {
+    FakeMachine machine;
+    machine.NoPipe();
+    machine.ExitCode(1);
+    const Finished run = RunFrontend(machine.Listing({"--format", "json"}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"({"exitCode": 1, "records": []})"));
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+TEST(FrontendExitCode, IsTheAgentsEvenAfterRecords) {
+    FakeMachine machine;
+    machine.Stream(Bytes(PoolRecord));
+    machine.ExitCode(1);
+    const Finished run = RunFrontend(machine.Listing({"--format", "json"}));
+    EXPECT_EQ(run.exitCode, 1);
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["exitCode"], 1);
+    EXPECT_EQ(json["records"].size(), 1u);
+}
+
+TEST(FrontendExitCode, AnAgentThatDiesEndsTheListingWithoutPassingForSuccess) {
+    FakeMachine machine;
+    machine.Stream(Bytes(PoolRecord));
+    machine.Abort();
+    const Finished run = RunFrontend(machine.Listing({"--format", "json"}));
+    EXPECT_GT(run.exitCode, 128);
+    EXPECT_EQ(nlohmann::json::parse(run.out)["exitCode"], run.exitCode);
+    EXPECT_NE(run.err.find("signal"), std::string::npos) << run.err;
+}
+
+// Frontend flags and what a test expects of them.
+struct FlagsCase {
+    std::vector<std::string> flags;
+    std::string expected;
+};
+
+class FrontendMode : public testing::TestWithParam<FlagsCase> {};
+
+TEST_P(FrontendMode, PassesTheSwitchAndNothingElse) {
+    FakeMachine machine;
+    std::vector<std::string> flags = GetParam().flags;
+    flags.insert(flags.end(), {"--format", "raw"});
+    ASSERT_EQ(RunFrontend(machine.Listing(flags)).exitCode, 0);
+    EXPECT_EQ(machine.Arguments(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, FrontendMode,
+                         testing::Values(FlagsCase{{}, ""}, FlagsCase{{"--apppools"}, "/AppPools\n"}));
+
+// Columns are measured in terminal cells (the emoji takes two) and lists take a line an element.
+TEST(FrontendTable, ShowsSitesAndPoolsInColumns) {
+    FakeMachine machine;
+    machine.Stream(Bytes(Stream({SiteRecord, AppRecord, DocsRecord, PoolRecord})));
+    const Finished run = RunFrontend(machine.Listing({}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "TYPE               ID  NAME              STATE    PHYSICAL PATH       BINDINGS      CERTIFICATES\n"
+              "site               1   Caf\u00e9 \U0001F600           Started  C:\\inetpub\\wwwroot  http *:80:    "
+              "My\\425C1D00C6BA5D9924BB1EB50B4F39FE523A1303\n"
+              "                                                                      http *:8080:\n"
+              "                                                                      https *:443:\n"
+              "application            Caf\u00e9 \U0001F600/api                C:\\apps\\api\n"
+              "virtual directory      Caf\u00e9 \U0001F600/api/docs           D:\\docs\n"
+              "\n"
+              "NAME       STATE    RUNTIME          PIPELINE\n"
+              "NoManaged  Stopped  no managed code  Classic\n");
+}
+
+class FrontendEmpty : public testing::TestWithParam<FlagsCase> {};
+
+TEST_P(FrontendEmpty, SaysSoInsteadOfAnEmptyTable) {
+    FakeMachine machine;
+    const Finished run = RunFrontend(machine.Listing(GetParam().flags));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, FrontendEmpty,
+    testing::Values(FlagsCase{{}, "No web sites.\n"}, FlagsCase{{"--apppools"}, "No application pools.\n"},
+                    FlagsCase{{"--format", "tree"}, "No web sites.\n"},
+                    FlagsCase{{"--format", "json"}, "{\n  \"exitCode\": 0,\n  \"records\": []\n}\n"}));
+
+TEST(FrontendTree, NestsApplicationsAndDirectoriesByPathUnderTheirSite) {
+    FakeMachine machine;
+    const std::u16string v2 = wiretext::Application(u"IIS://LocalHost/W3SVC/1/ROOT/api/v2",
+                                                    u"Caf\u00e9 \U0001F600/api/v2", u"C:\\apps\\v2", true);
+    const std::u16string images = wiretext::Application(u"IIS://LocalHost/W3SVC/1/ROOT/images",
+                                                        u"Caf\u00e9 \U0001F600/images", u"D:\\images", false);
+    // A nested application can come before the one above it: the tree follows the paths.
+    machine.Stream(Bytes(Stream({SiteRecord, images, v2, AppRecord, DocsRecord, PoolRecord})));
+    const Finished run = RunFrontend(machine.Listing({"--format", "tree"}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Caf\u00e9 \U0001F600  (id 1, Started)  C:\\inetpub\\wwwroot\n"
+              "|   http   *:80:\n"
+              "|   http   *:8080:\n"
+              "|   https  *:443:\n"
+              "|   cert   My\\425C1D00C6BA5D9924BB1EB50B4F39FE523A1303\n"
+              "|-- /images  (virtual directory)  D:\\images\n"
+              "`-- /api  (application)  C:\\apps\\api\n"
+              "    |-- /api/v2  (application)  C:\\apps\\v2\n"
+              "    `-- /api/docs  (virtual directory)  D:\\docs\n"
+              "\n"
+              "NoManaged  (Stopped, no managed code, Classic)\n");
+}
+
+class FrontendForPeople : public testing::TestWithParam<const char*> {};
+
+// Names come from configuration files: they must not be able to drive the terminal or break lines.
+TEST_P(FrontendForPeople, ShowsControlCharactersAsReplacements) {
+    FakeMachine machine;
+    machine.Stream(Bytes(wiretext::Pool(u"Evil\u001b]0;owned\u0007\nPool", u"Started", u"v4.0", u"Integrated")));
+    const Finished run = RunFrontend(machine.Listing({"--format", GetParam()}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.out.find('\x07'), std::string::npos);
+    EXPECT_NE(run.out.find("Evil\uFFFD]0;owned\uFFFD\uFFFDPool"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FrontendForPeople, testing::Values("table", "tree"));
+
+}  // namespace
+}  // namespace frontendtest
