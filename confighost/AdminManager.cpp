@@ -20,15 +20,17 @@ win::HRESULT AdminManager::GetAdminSection(win::BSTR sectionName, win::BSTR path
     if (!IsApplicationHostPath(BstrView(path))) return win::E_INVALIDARG;
     const NodeKind kind = SectionKind(BstrView(sectionName));
     if (kind == NodeKind::Other) return win::HRESULT_INVALID_INDEX;
-    if (win::HRESULT loaded = EnsureLoaded(); win::FAILED(loaded)) return loaded;
-    return ReturnNew<ElementObject>(section, document_, document_->Section(kind));
+    if (win::HRESULT loaded = EnsureLoaded(kind); win::FAILED(loaded)) return loaded;
+    const std::shared_ptr<const Document>& document = kind == NodeKind::SitesSection ? sites_ : pools_;
+    return ReturnNew<ElementObject>(section, document, document->Section(kind));
 }
 
-win::HRESULT AdminManager::EnsureLoaded() {
-    if (document_) return win::S_OK;
-    LoadedConfig loaded = LoadConfig(configFile_);
+win::HRESULT AdminManager::EnsureLoaded(NodeKind section) {
+    std::shared_ptr<const Document>& document = section == NodeKind::SitesSection ? sites_ : pools_;
+    if (document) return win::S_OK;
+    LoadedConfig loaded = LoadConfig(configFile_, section);
     if (win::FAILED(loaded.result)) return loaded.result;
-    document_ = std::move(loaded.document);
+    document = std::move(loaded.document);
     return win::S_OK;
 }
 

@@ -24,11 +24,14 @@ private:
     friend class ComObject;
     ~AdminManager() = default;
 
-    win::HRESULT EnsureLoaded();
+    win::HRESULT EnsureLoaded(NodeKind section);
 
     std::filesystem::path configFile_;
-    // Kept once read; a failed read is tried again at the next call, as the file may appear.
-    std::shared_ptr<const Document> document_;
+    // Each section is read from the file when it is first asked for, and only it is built: an agent asks
+    // for one section, and the sites of a hosting server are nearly all of a large file. Kept once read;
+    // a failed read is tried again at the next call, as the file may appear.
+    std::shared_ptr<const Document> sites_;
+    std::shared_ptr<const Document> pools_;
 };
 
 }  // namespace confighost

@@ -10,9 +10,11 @@
 namespace confighost {
 namespace {
 
+// Plain static data, so that the count taken for every object made needs no first-use check.
+constinit std::atomic<long> liveObjects{0};
+
 std::atomic<long>& LiveObjects() {
-    static std::atomic<long> count{0};
-    return count;
+    return liveObjects;
 }
 
 }  // namespace

@@ -11,19 +11,20 @@
 namespace confighost {
 namespace {
 
-LoadedConfig Load(const std::filesystem::path& file) {
+LoadedConfig Load(const std::filesystem::path& file, NodeKind wanted) {
     std::vector<char> bytes;
     if (win::HRESULT read = ReadConfigFile(file, bytes); win::FAILED(read)) return {read, nullptr};
-    ModelBuilder builder;
+    ModelBuilder builder(wanted);
+    builder.ExpectInputBytes(bytes.size());
     if (win::HRESULT parsed = ReadXml(bytes, builder); win::FAILED(parsed)) return {parsed, nullptr};
     return {win::S_OK, builder.Finish()};
 }
 
 }  // namespace
 
-LoadedConfig LoadConfig(const std::filesystem::path& file) {
+LoadedConfig LoadConfig(const std::filesystem::path& file, NodeKind wanted) {
     try {
-        return Load(file);
+        return Load(file, wanted);
     } catch (const std::bad_alloc&) {
         return {win::E_OUTOFMEMORY, nullptr};
     } catch (const std::length_error&) {

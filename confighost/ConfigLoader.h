@@ -14,7 +14,8 @@ struct LoadedConfig {
     std::shared_ptr<const Document> document;  // set exactly when `result` is S_OK
 };
 
-// Never raises: running out of memory on a huge file is E_OUTOFMEMORY like any other failure.
-LoadedConfig LoadConfig(const std::filesystem::path& file);
+// Never raises: running out of memory on a huge file is E_OUTOFMEMORY like any other failure. With a
+// section kind, only that section is built (the other one is checked as when it is built, and empty).
+LoadedConfig LoadConfig(const std::filesystem::path& file, NodeKind wanted = NodeKind::Other);
 
 }  // namespace confighost

@@ -1,5 +1,7 @@
 #include "confighost/Document.h"
 
+#include <cstring>
+
 namespace confighost {
 
 std::span<const Attribute> Document::Attributes(NodeId id) const {
@@ -29,9 +31,13 @@ NodeId Document::FindChild(NodeId parent, std::u16string_view name) const {
     return NoNode;
 }
 
+// Names are compared as bytes: the library compares UTF-16 texts a character at a time, and every
+// property read looks through an element's attributes.
 const Attribute* Document::FindAttribute(NodeId id, std::u16string_view name) const {
     for (const Attribute& attribute : Attributes(id))
-        if (attribute.name == name) return &attribute;
+        if (attribute.name.size() == name.size() &&
+            std::memcmp(attribute.name.data(), name.data(), name.size() * sizeof(char16_t)) == 0)
+            return &attribute;
     return nullptr;
 }
 

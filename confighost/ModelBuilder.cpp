@@ -12,9 +12,22 @@ constexpr std::size_t AttributeScanLimit = 16;
 
 }  // namespace
 
-ModelBuilder::ModelBuilder() : document_(std::make_unique<Document>()) {}
+ModelBuilder::ModelBuilder(NodeKind wanted) : document_(std::make_unique<Document>()), wanted_(wanted) {}
+
+// A configuration file spends some hundred bytes on an element and forty on an attribute; these
+// estimates err high, and a file that beats them grows the arrays as usual.
+void ModelBuilder::ExpectInputBytes(std::size_t bytes) {
+    constexpr std::size_t BytesPerElement = 64;
+    constexpr std::size_t BytesPerAttribute = 32;
+    Document& document = *document_;
+    document.nodes_.reserve(bytes / BytesPerElement);
+    document.attributes_.reserve(bytes / BytesPerAttribute);
+    document.children_.reserve(bytes / BytesPerElement);
+    document.items_.reserve(bytes / BytesPerElement);
+}
 
 bool ModelBuilder::BeginElement(std::u16string_view name) {
+    skippedNeedsChecking_ = false;
     if (frames_.size() < 3) return BeginOuterElement(name);
     const NodeId parent = frames_.back().node;
     const NodeId node = AddNode(name, ClassifyElement(document_->nodes_[parent].kind, name), parent);
@@ -33,6 +46,12 @@ bool ModelBuilder::BeginOuterElement(std::u16string_view name) {
     } else {
         const NodeKind kind = ClassifySection(name);
         if (kind == NodeKind::Other || document_->Section(kind) != NoNode) return false;
+        if (wanted_ != NodeKind::Other && kind != wanted_) {
+            // Only the first of a section counts, as when it is built.
+            skippedNeedsChecking_ = !sawSkippedSection_;
+            sawSkippedSection_ = true;
+            return false;
+        }
         const NodeId node = AddNode(name, kind, NoNode);
         (kind == NodeKind::SitesSection ? document_->sites_ : document_->pools_) = node;
         frames_.push_back({node, pending_.size()});
@@ -108,11 +127,7 @@ void ModelBuilder::IndexChildren(Node& node, std::span<const NodeId> children) {
 }
 
 std::u16string_view ModelBuilder::Intern(std::u16string_view name) {
-    auto found = names_.find(name);
-    if (found != names_.end()) return found->second;
-    const std::u16string_view stored = document_->texts_.Store(name);
-    names_.emplace(stored, stored);
-    return stored;
+    return names_.Intern(name, document_->texts_);
 }
 
 NodeId ModelBuilder::AddEmptyElement(std::u16string_view name, NodeKind kind) {

@@ -6,24 +6,35 @@
 
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "confighost/CollectionAssembler.h"
 #include "confighost/Document.h"
+#include "confighost/NameTable.h"
 
 namespace confighost {
 
 class ModelBuilder {
 public:
-    ModelBuilder();
+    // Builds both sections, or with a section kind the one section a lookup asked for: an agent lists
+    // the sites or the pools, and a hosting server's sites are most of the file.
+    explicit ModelBuilder(NodeKind wanted = NodeKind::Other);
 
     // Starts an element; its attributes follow, then its children, then EndElement. Returns false
     // when the element is of no interest: the reader then reports nothing of it, and no EndElement.
     bool BeginElement(std::u16string_view name);
+    // True when the element BeginElement just refused is the section left out for the one asked for:
+    // the file must be as well-formed as when it is built, so the reader checks what the builder would
+    // have (no attribute name written twice on an element) and what the reader checks of built elements.
+    bool SkippedNeedsChecking() const { return skippedNeedsChecking_; }
     void AddAttribute(std::u16string_view name, std::u16string_view value);
     void EndElement();
+
+    // Makes room for the elements of an input of `bytes` bytes, so that the model of a large file is not
+    // copied from smaller arrays to larger ones as it grows. Room that is not used costs no memory that
+    // the system must provide.
+    void ExpectInputBytes(std::size_t bytes);
 
     // False once the input broke a rule of well-formed XML that the reader leaves to the builder.
     bool WellFormed() const { return wellFormed_; }
@@ -49,10 +60,13 @@ private:
     std::vector<Frame> frames_;
     // Children of the open elements, innermost last; each element takes its own off the end when it closes.
     std::vector<NodeId> pending_;
-    std::unordered_map<std::u16string_view, std::u16string_view> names_;
+    NameTable names_;
     std::unordered_set<const char16_t*> seenAttributeNames_;
     CollectionAssembler collections_;
+    NodeKind wanted_;
     bool sawApplicationHost_ = false;
+    bool sawSkippedSection_ = false;
+    bool skippedNeedsChecking_ = false;
     bool wellFormed_ = true;
 };
 

@@ -10,7 +10,9 @@ namespace {
 const Attribute* FindWritten(const Document& document, NodeId element, std::u16string_view name, bool inherit) {
     if (const Attribute* own = document.FindAttribute(element, name)) return own;
     if (!inherit) return nullptr;
-    for (NodeId defaults : DefaultsChain(document, element).Elements())
+    // The chain is held here: a range over a temporary's member would outlive the temporary.
+    const DefaultsChain chain(document, element);
+    for (NodeId defaults : chain.Elements())
         if (const Attribute* inherited = document.FindAttribute(defaults, name)) return inherited;
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "confighost/PropertySchema.h"
 
 #include <array>
+#include <cstring>
 
 namespace confighost {
 namespace {
@@ -37,9 +38,14 @@ constexpr std::array Schema{
 
 }  // namespace
 
+// Every property read asks here: the length is compared before the characters, as bytes.
 const SchemaProperty* FindSchemaProperty(NodeKind kind, std::u16string_view name) {
-    for (const SchemaEntry& entry : Schema)
-        if (entry.kind == kind && entry.property.name == name) return &entry.property;
+    for (const SchemaEntry& entry : Schema) {
+        const std::u16string_view known = entry.property.name;
+        if (entry.kind == kind && known.size() == name.size() &&
+            std::memcmp(known.data(), name.data(), name.size() * sizeof(char16_t)) == 0)
+            return &entry.property;
+    }
     return nullptr;
 }
 

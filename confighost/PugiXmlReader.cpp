@@ -1,7 +1,10 @@
 #include <pugixml.hpp>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "confighost/XmlReader.h"
 #include "platform/Utf.h"
@@ -25,23 +28,58 @@ Encoded DetectEncoding(const std::vector<char>& bytes) {
     return {pugi::encoding_utf8, 0};
 }
 
-// pugixml holds UTF-8; each text is converted once, into a buffer that is reused from text to text.
+// Whether `text` is all ASCII, eight bytes at a time.
+bool IsAscii(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    return true;
+}
+
+// pugixml holds UTF-8; each text is converted once, into a buffer that is reused from text to text. The
+// texts of a configuration are nearly all ASCII, which widens a byte at a time without decoding.
 void ToUtf16(const char* text, std::u16string& out) {
     const std::string_view utf8(text);
-    out.resize(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte >= 0x80) {
-            out = win::Utf8ToUtf16(utf8);
-            return;
-        }
-        out[i] = byte;
+    if (!IsAscii(utf8)) {
+        out = win::Utf8ToUtf16(utf8);
+        return;
     }
+    out.resize(utf8.size());
+    char16_t* wide = out.data();
+    for (std::size_t i = 0; i < utf8.size(); ++i) wide[i] = static_cast<unsigned char>(utf8[i]);
+}
+
+// XML allows no control character but tab, line feed and carriage return, written or as a reference;
+// pugixml lets references to them through. Such a value makes the file malformed, as it does for the
+// configuration system, so no U+0001 or U+0002 can reach a record and break the stream's framing.
+// Every value of a large file passes here, so eight bytes are looked at together until a word may hold a
+// byte below 0x20 (tab, line feed and carriage return included); from there on, one at a time.
+bool IsXmlText(const char* text) {
+    const std::size_t length = std::strlen(text);
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        if (((word - 0x2020202020202020ull) & ~word & 0x8080808080808080ull) != 0) break;
+    }
+    for (; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+    }
+    return true;
 }
 
 class Walker {
 public:
     explicit Walker(ModelBuilder& builder) : builder_(builder) {}
+
+    // False once a value held a character that XML does not allow.
+    bool WellFormed() const { return wellFormed_; }
 
     // Depth-first without recursion, so that deeply nested input cannot exhaust the stack.
     void Walk(pugi::xml_node root) {
@@ -77,16 +115,77 @@ private:
 
     bool Begin(pugi::xml_node element) {
         ToUtf16(element.name(), name_);
-        if (!builder_.BeginElement(name_)) return false;
+        if (!builder_.BeginElement(name_)) {
+            if (builder_.SkippedNeedsChecking()) CheckSkipped(element);
+            return false;
+        }
         for (pugi::xml_attribute attribute : element.attributes()) {
             ToUtf16(attribute.name(), name_);
+            if (!IsXmlText(attribute.value())) wellFormed_ = false;
             ToUtf16(attribute.value(), value_);
             builder_.AddAttribute(name_, value_);
         }
         return true;
     }
 
+    // The content of a section left out for the one asked for, refused where building it would be.
+    void CheckSkipped(pugi::xml_node top) {
+        pugi::xml_node current = top;
+        for (;;) {
+            if (!AttributesWellFormed(current)) {
+                wellFormed_ = false;
+                return;
+            }
+            if (pugi::xml_node child = FirstElement(current.first_child())) {
+                current = child;
+                continue;
+            }
+            for (;;) {
+                if (current == top) return;
+                if (pugi::xml_node next = FirstElement(current.next_sibling())) {
+                    current = next;
+                    break;
+                }
+                current = current.parent();
+            }
+        }
+    }
+
+    // No value with a character XML does not allow, and no name written twice (as UTF-16, as the builder
+    // compares them), by pairs for the few attributes an element has, by a set for many.
+    static bool AttributesWellFormed(pugi::xml_node element) {
+        std::size_t count = 0;
+        for (pugi::xml_attribute attribute : element.attributes()) {
+            if (!IsXmlText(attribute.value())) return false;
+            ++count;
+        }
+        if (count > PairwiseLimit) {
+            std::unordered_set<std::u16string> names;
+            for (pugi::xml_attribute attribute : element.attributes())
+                if (!names.insert(win::Utf8ToUtf16(attribute.name())).second) return false;
+            return true;
+        }
+        for (pugi::xml_attribute attribute : element.attributes())
+            for (pugi::xml_attribute before = element.first_attribute(); before != attribute;
+                 before = before.next_attribute())
+                if (SameName(before.name(), attribute.name())) return false;
+        return true;
+    }
+
+    static bool SameName(const char* a, const char* b) {
+        if (std::strcmp(a, b) == 0) return true;
+        const auto ascii = [](const char* text) {
+            for (; *text != '\0'; ++text)
+                if (static_cast<unsigned char>(*text) >= 0x80) return false;
+            return true;
+        };
+        return !(ascii(a) && ascii(b)) && win::Utf8ToUtf16(a) == win::Utf8ToUtf16(b);
+    }
+
+    static constexpr std::size_t PairwiseLimit = 16;
+
     ModelBuilder& builder_;
+    bool wellFormed_ = true;
     std::u16string name_;
     std::u16string value_;
 };
@@ -115,8 +214,9 @@ win::HRESULT ReadXml(std::vector<char>& bytes, ModelBuilder& builder) {
     if (!parsed) return win::HRESULT_INVALID_DATA;
     const pugi::xml_node root = SoleDocumentElement(document);
     if (!root) return win::HRESULT_INVALID_DATA;
-    Walker(builder).Walk(root);
-    return builder.WellFormed() ? win::S_OK : win::HRESULT_INVALID_DATA;
+    Walker walker(builder);
+    walker.Walk(root);
+    return walker.WellFormed() && builder.WellFormed() ? win::S_OK : win::HRESULT_INVALID_DATA;
 }
 
 }  // namespace confighost

@@ -5,7 +5,8 @@
 namespace confighost {
 namespace {
 
-constexpr std::size_t BlockUnits = 64 * 1024;
+// Large enough that a hosting server's texts take a few hundred blocks, not thousands.
+constexpr std::size_t BlockUnits = 256 * 1024;
 // Texts longer than this get a block of their own, so that one long text wastes no shared block.
 constexpr std::size_t OwnBlockUnits = BlockUnits / 8;
 

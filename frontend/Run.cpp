@@ -9,6 +9,7 @@
 #include "frontend/ThrowawayMachine.h"
 #include "frontend/decoder/StreamDecoder.h"
 #include "platform/AgentLauncher.h"
+#include "platform/FrontendHost.h"
 
 namespace browse::frontend {
 namespace {
@@ -17,8 +18,15 @@ namespace fs = std::filesystem;
 
 // The machine folder the agent runs on; a throwaway machine lives as long as `throwaway`.
 fs::path ChooseMachine(const Options& options, std::unique_ptr<ThrowawayMachine>& throwaway) {
+    // On Windows the agent lists the IIS of the machine it runs on; there is no other to choose.
+    if (!win::launcher::ListsMachineFolders()) {
+        if (options.machine || options.config)
+            throw FrontendError("--machine and --config list simulated machines, which only the Linux build has");
+        return {};
+    }
     if (options.config) {
-        throwaway = std::make_unique<ThrowawayMachine>(ReadConfigFile(*options.config));
+        CheckConfigFile(*options.config);
+        throwaway = std::make_unique<ThrowawayMachine>(*options.config);
         return throwaway->Dir();
     }
     const fs::path machine = options.machine.value_or(fs::path(BROWSEAGENT_DEMO_MACHINE));
@@ -82,6 +90,7 @@ int Run(const Options& options) {
     const win::launcher::AgentOutcome outcome = RunAgentOnMachine(options);
     const int exitCode = ExitCodeOf(outcome);
     if (options.format == Format::Raw) {
+        win::launcher::SetBinaryStandardOutput();
         std::cout.write(outcome.bytes.data(), static_cast<std::streamsize>(outcome.bytes.size()));
     } else {
         Show(options, DecodeStream(outcome.bytes), exitCode);

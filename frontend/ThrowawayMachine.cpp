@@ -47,12 +47,29 @@ void WriteFile(const fs::path& file, const std::string& bytes) {
     if (!out) throw FrontendError("cannot write " + file.string());
 }
 
-void Populate(const fs::path& dir, const std::string& configBytes) {
+// A hosting server's configuration runs to a hundred megabytes, which the agent reads once: the machine
+// gets a hard link to the file where the file system allows one, else a copy made by the system. Anything
+// but a regular file is read and written as it reads.
+void PlaceConfig(const fs::path& configFile, const fs::path& target) {
+    fs::create_directories(target.parent_path());
+    std::error_code error;
+    if (fs::is_regular_file(configFile, error)) {
+        const fs::path file = fs::canonical(configFile, error);
+        if (!error) fs::create_hard_link(file, target, error);
+        if (!error) return;
+        error.clear();
+        if (fs::copy_file(configFile, target, error) && !error) return;
+        fs::remove(target, error);
+    }
+    WriteFile(target, ReadConfigFile(configFile));
+}
+
+void Populate(const fs::path& dir, const fs::path& configFile) {
     const fs::path registry = dir / "HKLM.reg";
     WriteFile(registry, RegistryExport);
     // The probe wants the IIS key writable, which the stand-in reads from the owner's mode bits.
     fs::permissions(registry, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
-    WriteFile(dir / ConfigInMachine, configBytes);
+    PlaceConfig(configFile, dir / ConfigInMachine);
 }
 
 void RemoveQuietly(const fs::path& dir) {
@@ -61,6 +78,15 @@ void RemoveQuietly(const fs::path& dir) {
 }
 
 }  // namespace
+
+// Anything but a regular file (a FIFO, a device) is opened once, when it is read into the machine.
+void CheckConfigFile(const fs::path& file) {
+    std::error_code error;
+    if (!fs::exists(file, error)) throw FrontendError("no configuration file at " + file.string());
+    if (fs::is_directory(file, error)) throw FrontendError(file.string() + " is a folder, not a configuration file");
+    if (!fs::is_regular_file(file, error)) return;
+    if (!std::ifstream(file, std::ios::binary)) throw FrontendError("cannot open " + file.string() + " for reading");
+}
 
 std::string ReadConfigFile(const fs::path& file) {
     std::error_code error;
@@ -73,9 +99,9 @@ std::string ReadConfigFile(const fs::path& file) {
     return bytes;
 }
 
-ThrowawayMachine::ThrowawayMachine(const std::string& configBytes) : dir_(CreateUniqueFolder()) {
+ThrowawayMachine::ThrowawayMachine(const fs::path& configFile) : dir_(CreateUniqueFolder()) {
     try {
-        Populate(dir_, configBytes);
+        Populate(dir_, configFile);
     } catch (...) {
         RemoveQuietly(dir_);
         throw;

@@ -7,13 +7,16 @@
 
 namespace browse::frontend {
 
+// Raises FrontendError when the configuration file is missing, a folder, or cannot be opened for reading.
+void CheckConfigFile(const std::filesystem::path& file);
 // The bytes of a configuration file; raises FrontendError when it is missing or cannot be read.
 std::string ReadConfigFile(const std::filesystem::path& file);
 
 class ThrowawayMachine {
 public:
-    // Raises FrontendError when the machine cannot be made; nothing is left behind then.
-    explicit ThrowawayMachine(const std::string& configBytes);
+    // A machine whose configuration is `configFile` (checked with CheckConfigFile). Raises FrontendError
+    // when the machine cannot be made; nothing is left behind then.
+    explicit ThrowawayMachine(const std::filesystem::path& configFile);
     ThrowawayMachine(const ThrowawayMachine&) = delete;
     ThrowawayMachine& operator=(const ThrowawayMachine&) = delete;
     ~ThrowawayMachine();

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing BrowseAgent need; does nothing when they are there.
-# Set BROWSEAGENT_WINDOWS=0 to leave out the Windows cross-compilers and Wine.
+# Set BROWSEAGENT_WINDOWS=0 to leave out the Windows cross-compilers and Wine. scripts/fuzz.sh sets
+# BROWSEAGENT_FUZZ=1 to add clang and its libFuzzer runtime, which nothing else needs.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libpugixml-dev nlohmann-json3-dev libcli11-dev)
 packages+=(libbenchmark-dev xmlstarlet)
+if [ "${BROWSEAGENT_FUZZ:-0}" = 1 ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 if [ "${BROWSEAGENT_WINDOWS:-1}" != 0 ]; then
   packages+=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64)
+  # 32-bit Wine runs the i686 build; Debian has it only where i386 packages are enabled.
+  if dpkg --print-foreign-architectures 2>/dev/null | grep -qx i386; then
+    packages+=(wine32:i386)
+  fi
 fi
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything (the Windows build too, whose tests run under Wine) and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BROWSEAGENT_BUILD:-$root/build}
 "$root/scripts/build.sh"
+"$root/scripts/build-windows.sh"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

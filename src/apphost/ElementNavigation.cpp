@@ -70,4 +70,11 @@ WideString GetElementName(const ElementRef& element) {
     return BstrToText(name.Get());
 }
 
+bool ElementNameIs(const ElementRef& element, std::u16string_view name) {
+    if (!element) throw win::_com_error(win::E_POINTER);
+    win::UniqueBstr text;
+    if (win::FAILED(element->get_Name(text.Put())) || !text) return name.empty();
+    return std::u16string_view(text.Get()) == name;
+}
+
 }  // namespace browse

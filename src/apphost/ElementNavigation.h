@@ -1,6 +1,7 @@
 // Moving within the configuration element tree and naming its nodes.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "apphost/ElementRef.h"
@@ -16,5 +17,7 @@ ElementRef GetChildElement(const ElementRef& element, const WideString& path);
 ElementRef StepToLastSegment(const ElementRef& element, const std::vector<WideString>& segments);
 // Raises _com_error(E_POINTER) for a null element.
 WideString GetElementName(const ElementRef& element);
+// Whether GetElementName would give exactly `name`, without a copy of the name.
+bool ElementNameIs(const ElementRef& element, std::u16string_view name);
 
 } // namespace browse

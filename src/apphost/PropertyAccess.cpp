@@ -1,6 +1,8 @@
 #include "apphost/PropertyAccess.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apphost/BstrText.h"
@@ -13,6 +15,9 @@ namespace browse {
 namespace {
 
 using PropertyRef = win::ComPtr<win::IAppHostProperty>;
+
+constexpr TrailTemplate TryingToGet{{u"[INFO] Trying to get '", u"' property of '", u"' element."}, 2};
+constexpr TrailTemplate FoundProperty{{u"[OK] Found property ", u"; has VT=", u" and Value='", u"'."}, 3};
 
 // Created empty on first use and cleared when the process ends.
 win::VARIANT& SharedNullValue() {
@@ -28,9 +33,33 @@ win::VARIANT CopyOf(const win::VARIANT& source) {
     return copy.Detach();
 }
 
-WideString DecimalText(unsigned value) {
-    const std::string digits = std::to_string(value);
-    return WideString(digits.begin(), digits.end());
+// The decimal digits of `value`, written at the end of `digits`.
+std::u16string_view DecimalText(unsigned value, std::array<char16_t, 12>& digits) {
+    std::size_t first = digits.size();
+    do {
+        digits[--first] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return {digits.data() + first, digits.size() - first};
+}
+
+// A BSTR read as text: up to its first NUL, empty when null.
+std::u16string_view TextOf(win::BSTR text) {
+    return text != nullptr ? std::u16string_view(text) : std::u16string_view();
+}
+
+// `value` coerced to a string into `text`; raises CAtlException when it has no text form.
+void CoerceToText(const win::VARIANT& value, win::UniqueVariant& text) {
+    const win::HRESULT hr = win::VariantChangeType(text.Put(), &value, 0, win::VT_BSTR);
+    if (win::FAILED(hr)) throw win::CAtlException(hr);
+}
+
+// The element's name for the trail, as GetElementName reads it, without a copy of its own.
+win::UniqueBstr ElementName(const ElementRef& element) {
+    if (!element) throw win::_com_error(win::E_POINTER);
+    win::UniqueBstr name;
+    if (win::FAILED(element->get_Name(name.Put()))) name.Reset();
+    return name;
 }
 
 // Null when the element has no property of that name. A success without a property breaks the
@@ -68,6 +97,21 @@ void ReadValue(win::IAppHostProperty& property, bool asString, win::UniqueVarian
     property.get_Value(value.Put());
 }
 
+// Reads the property `name` of `owner`, which `path` named from the element asked.
+win::VARIANT ReadProperty(const ElementRef& owner, const WideString& name, const WideString& path, bool asString) {
+    const PropertyRef property = FindProperty(owner, name);
+    if (!property) return CopyOf(NullValue());
+    win::UniqueVariant value;
+    ReadValue(*property.Get(), asString, value);
+    {
+        std::array<char16_t, 12> digits;
+        win::UniqueVariant text;
+        CoerceToText(value.Get(), text);
+        AddTrailMessage(FoundProperty, {path, DecimalText(value.Get().vt, digits), TextOf(text.Get().bstrVal)});
+    }
+    return CopyOf(value.Get());
+}
+
 }  // namespace
 
 const win::VARIANT& NullValue() {
@@ -77,25 +121,22 @@ const win::VARIANT& NullValue() {
 win::VARIANT GetPropertyValue(const ElementRef& element, const WideString& path, bool asString) {
     SharedNullValue().vt = win::VT_NULL;
     if (!element) return CopyOf(NullValue());
-    AddTrailMessage(u"[INFO] Trying to get '" + path + u"' property of '" + GetElementName(element) + u"' element.");
+    {
+        const win::UniqueBstr elementName = ElementName(element);
+        AddTrailMessage(TryingToGet, {path, TextOf(elementName.Get())});
+    }
+    // An empty path names no property at all; the collectors' paths are single names, read directly.
+    if (path.empty()) return CopyOf(NullValue());
+    if (path.find(u'/') == WideString::npos) return ReadProperty(element, path, path, asString);
     const std::vector<WideString> segments = SplitText(path, u"/");
-    // An empty path names no property at all.
-    if (segments.empty()) return CopyOf(NullValue());
     const ElementRef owner = StepToLastSegment(element, segments);
     if (!owner) return CopyOf(NullValue());
-    const PropertyRef property = FindProperty(owner, segments.back());
-    if (!property) return CopyOf(NullValue());
-    win::UniqueVariant value;
-    ReadValue(*property.Get(), asString, value);
-    AddTrailMessage(u"[OK] Found property " + path + u"; has VT=" + DecimalText(value.Get().vt) + u" and Value='" +
-                    VariantToText(value.Get()) + u"'.");
-    return CopyOf(value.Get());
+    return ReadProperty(owner, segments.back(), path, asString);
 }
 
 WideString VariantToText(const win::VARIANT& value) {
     win::UniqueVariant text;
-    const win::HRESULT hr = win::VariantChangeType(text.Put(), &value, 0, win::VT_BSTR);
-    if (win::FAILED(hr)) throw win::CAtlException(hr);
+    CoerceToText(value, text);
     return BstrToText(text.Get().bstrVal);
 }
 

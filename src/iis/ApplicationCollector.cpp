@@ -27,7 +27,7 @@ std::unique_ptr<BrowseItem> NewApplicationRecord(WideString name, WideString met
 bool ApplicationCollector::operator()(const ElementRef& element) const {
     if (!element) return false;
     const WideString path = ReadPropertyText(element, u"path");
-    if (GetElementName(element) == u"application") {
+    if (ElementNameIs(element, u"application")) {
         CollectApplication(element, path);
     } else {
         CollectVirtualDirectory(element, path);
@@ -48,10 +48,14 @@ void ApplicationCollector::CollectApplication(const ElementRef& application, con
 }
 
 void ApplicationCollector::CollectVirtualDirectory(const ElementRef& directory, const WideString& path) const {
-    WideString owner = OwnerName();
+    WideString joined;
+    const std::u16string_view owner = OwnerName(joined);
     WideString physicalPath = ReadPropertyText(directory, u"physicalPath");
     if (path != RootPath) {
-        auto record = NewApplicationRecord(owner + path,
+        WideString name;
+        name.reserve(owner.size() + path.size());
+        name.append(owner).append(path);
+        auto record = NewApplicationRecord(std::move(name),
                                            MakeMetabasePath(context_.siteId, context_.applicationPath, &path), false);
         record->physicalPath = std::move(physicalPath);
         context_.items->push_back(std::move(record));
@@ -61,11 +65,14 @@ void ApplicationCollector::CollectVirtualDirectory(const ElementRef& directory, 
     if (BrowseItem* ownerRecord = context_.names->FindFirst(owner)) ownerRecord->physicalPath = std::move(physicalPath);
 }
 
-WideString ApplicationCollector::OwnerName() const {
-    WideString owner = *context_.siteName;
+// The site's name where it lies when there is no application path or it is "/"; otherwise joined with
+// the application path in `joined`.
+std::u16string_view ApplicationCollector::OwnerName(WideString& joined) const {
     const WideString* application = context_.applicationPath;
-    if (application != nullptr && *application != RootPath) owner += *application;
-    return owner;
+    if (application == nullptr || *application == RootPath) return *context_.siteName;
+    joined.reserve(context_.siteName->size() + application->size());
+    joined.append(*context_.siteName).append(*application);
+    return joined;
 }
 
 }  // namespace browse

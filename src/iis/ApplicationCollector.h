@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "apphost/ElementRef.h"
 #include "iis/RecordNameIndex.h"
@@ -29,7 +30,7 @@ public:
 private:
     void CollectApplication(const ElementRef& application, const WideString& path) const;
     void CollectVirtualDirectory(const ElementRef& directory, const WideString& path) const;
-    WideString OwnerName() const;
+    std::u16string_view OwnerName(WideString& joined) const;
 
     ApplicationContext context_;
 };

@@ -23,7 +23,9 @@ bool BindingDecoder::operator()(const ElementRef& binding) const {
 void BindingDecoder::FileCertificate(const ElementRef& binding) const {
     const WideString hash = ReadPropertyText(binding, u"certificateHash");
     const WideString store = ReadPropertyText(binding, u"certificateStoreName");
-    WideString certificate = store + u"\\" + hash;
+    WideString certificate;
+    certificate.reserve(store.size() + 1 + hash.size());
+    certificate.append(store).append(1, u'\\').append(hash);
     auto& certificates = site_->certificates;
     if (std::find(certificates.begin(), certificates.end(), certificate) != certificates.end()) return;
     certificates.push_back(std::move(certificate));

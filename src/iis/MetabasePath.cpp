@@ -14,8 +14,12 @@ void AppendPiece(WideString& path, const WideString* piece) {
 
 }  // namespace
 
+// Made in one allocation: every site, application and virtual directory of a run has one.
 WideString MakeMetabasePath(std::int32_t siteId, const WideString* applicationPath, const WideString* itemPath) {
-    WideString path = MetabasePathPrefix;
+    constexpr std::size_t Fixed = std::char_traits<char16_t>::length(MetabasePathPrefix) + 11 + 5;
+    WideString path;
+    path.reserve(Fixed + (applicationPath ? applicationPath->size() : 0) + (itemPath ? itemPath->size() : 0));
+    path += MetabasePathPrefix;
     for (char digit : std::to_string(siteId)) path += static_cast<char16_t>(digit);
     path += u"/ROOT";
     AppendPiece(path, applicationPath);

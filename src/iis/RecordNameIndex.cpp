@@ -1,11 +1,22 @@
 #include "iis/RecordNameIndex.h"
 
-namespace browse {
+#include <functional>
 
-BrowseItem* RecordNameIndex::FindFirst(const WideString& name) {
+namespace browse {
+namespace {
+
+constexpr std::size_t InitialSlots = 64;
+
+std::size_t HashOf(std::u16string_view name) {
+    return std::hash<std::u16string_view>{}(name);
+}
+
+}  // namespace
+
+BrowseItem* RecordNameIndex::FindFirst(std::u16string_view name) {
     CatchUp();
-    auto found = firstByName_.find(name);
-    return found == firstByName_.end() ? nullptr : found->second;
+    if (slots_.empty()) return nullptr;
+    return SlotFor(name, HashOf(name)).record;
 }
 
 // Records keep their names once listed, so what was indexed stays right; a name met again is not
@@ -13,7 +24,33 @@ BrowseItem* RecordNameIndex::FindFirst(const WideString& name) {
 void RecordNameIndex::CatchUp() {
     for (; indexed_ < items_->size(); ++indexed_) {
         BrowseItem* record = (*items_)[indexed_].get();
-        if (record != nullptr) firstByName_.try_emplace(record->name, record);
+        if (record == nullptr) continue;
+        if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
+        const std::size_t hash = HashOf(record->name);
+        Slot& slot = SlotFor(record->name, hash);
+        if (slot.record != nullptr) continue;
+        slot = {hash, record};
+        ++used_;
+    }
+}
+
+RecordNameIndex::Slot& RecordNameIndex::SlotFor(std::u16string_view name, std::size_t hash) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (slot.record == nullptr || (slot.hash == hash && slot.record->name == name)) return slot;
+    }
+}
+
+void RecordNameIndex::Grow() {
+    std::vector<Slot> old(slots_.empty() ? InitialSlots : slots_.size() * 2);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& entry : old) {
+        if (entry.record == nullptr) continue;
+        std::size_t i = entry.hash & mask;
+        while (slots_[i].record != nullptr) i = (i + 1) & mask;
+        slots_[i] = entry;
     }
 }
 

@@ -5,7 +5,8 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "records/BrowseItem.h"
 
@@ -16,14 +17,25 @@ public:
     explicit RecordNameIndex(const ItemList& items) : items_(&items) {}
 
     // The first record in list order whose name equals `name` exactly; null when there is none.
-    BrowseItem* FindFirst(const WideString& name);
+    BrowseItem* FindFirst(std::u16string_view name);
 
 private:
+    // An open-addressing table of the records themselves: a record keeps its name once listed, so the
+    // name needs no copy of its own, and a lookup touches one array instead of a chain of nodes.
+    struct Slot {
+        std::size_t hash = 0;
+        BrowseItem* record = nullptr;  // null: free
+    };
+
     void CatchUp();
+    // The slot that holds the record named `name`, or the free slot where it would go.
+    Slot& SlotFor(std::u16string_view name, std::size_t hash);
+    void Grow();
 
     const ItemList* items_;
-    std::size_t indexed_ = 0;  // records [0, indexed_) are in firstByName_
-    std::unordered_map<WideString, BrowseItem*> firstByName_;
+    std::size_t indexed_ = 0;  // records [0, indexed_) are in the table
+    std::vector<Slot> slots_;  // a power of two long, never more than 3/4 full
+    std::size_t used_ = 0;
 };
 
 }  // namespace browse

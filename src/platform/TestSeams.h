@@ -3,8 +3,10 @@
 // trace in the stream (redirection, the installer export) are recorded for tests to read.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "WinTypes.h"
@@ -45,12 +47,35 @@ unsigned long long FailableCallCount();
 // How many calls of one site were made since the last reset.
 unsigned long long CallCount(Fault site);
 void ResetFaults();
+// Sees every failable call as it is made, with its site and whether it is made to fail; a sweep learns
+// from it what each call of a run was. An empty function removes it; ResetFaults keeps it.
+void SetFailableCallObserver(std::function<void(Fault site, bool failing)> observer);
+
+namespace detail {
+
+// What every failable call updates. It is here, with ShouldFail inline, because a large run makes
+// millions of these calls: one that nothing was armed for costs no more than counting itself.
+struct SeamCounters {
+    unsigned long long calls[static_cast<int>(Fault::Count_)] = {};
+    unsigned long long failableCalls = 0;
+    bool anyArmed = false;  // some fault is (or may still be) armed
+};
+extern SeamCounters counters;
+
+std::optional<FaultMode> ArmedAnswer(Fault site);
+
+}  // namespace detail
 
 // Called by the stand-ins and the host at each call that can fail.
-std::optional<FaultMode> ShouldFail(Fault site);
+inline std::optional<FaultMode> ShouldFail(Fault site) {
+    ++detail::counters.calls[static_cast<int>(site)];
+    ++detail::counters.failableCalls;
+    if (!detail::counters.anyArmed) return std::nullopt;
+    return detail::ArmedAnswer(site);
+}
 
 // Calls recorded for tests, such as "Wow64DisableWow64FsRedirection" or "MsiExport64(0,16)".
-void RecordCall(std::string call);
+void RecordCall(std::string_view call);
 std::vector<std::string> RecordedCalls();
 void ClearRecordedCalls();
 

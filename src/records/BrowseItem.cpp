@@ -1,5 +1,7 @@
 #include "records/BrowseItem.h"
 
+#include <array>
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -10,7 +12,9 @@ constexpr char16_t Placeholder[] = u"???";
 
 void AppendNumber(WideString& text, std::int32_t value) {
     // Decimal digits are ASCII, so widening them one by one is exact.
-    for (char digit : std::to_string(value)) text += static_cast<char16_t>(digit);
+    std::array<char, 12> digits;
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    for (const char* digit = digits.data(); digit != end; ++digit) text += static_cast<char16_t>(*digit);
 }
 
 void AppendField(WideString& text, std::int32_t value) {
@@ -24,8 +28,23 @@ void AppendField(WideString& text, std::u16string_view value) {
 }
 
 void AppendField(WideString& text, const std::vector<WideString>& list) {
-    text += JoinList(list, ListJoiner);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) text += ListJoiner;
+        text += list[i];
+    }
     text += FieldSeparator;
+}
+
+// The length of a record's text, less its numbers, so that the text is made in one allocation.
+std::size_t TextLength(const BrowseItem& item) {
+    constexpr std::size_t NumberRoom = 3 * 11;  // three numbers of at most eleven characters
+    constexpr std::size_t Separators = 12;
+    std::size_t length = NumberRoom + Separators + item.metabasePath.size() + item.name.size() +
+                         item.physicalPath.size() + item.poolState.size() + item.runtimeVersion.size() +
+                         item.pipelineMode.size() + std::char_traits<char16_t>::length(u"false");
+    for (const std::vector<WideString>* list : {&item.httpBindings, &item.httpsBindings, &item.certificates})
+        for (const WideString& element : *list) length += element.size() + 1;
+    return length;
 }
 
 }  // namespace
@@ -52,6 +71,7 @@ void BrowseItem::Reset() {
 
 WideString BrowseItem::Serialize() const {
     WideString text;
+    text.reserve(TextLength(*this));
     AppendField(text, kind);
     AppendField(text, id);
     AppendField(text, metabasePath);

@@ -59,8 +59,9 @@ TEST_F(KernelEventTest, AnotherProcessFindsTheEvent) {
     const Created held = Create(u"e");
     EXPECT_EXIT(
         {
-            Create(u"e");
-            std::exit(GetLastError() == ERROR_ALREADY_EXISTS ? 0 : 1);
+            const Created found = Create(u"e");
+            CloseHandle(found.handle);
+            std::exit(found.lastError == ERROR_ALREADY_EXISTS ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
     CloseHandle(held.handle);

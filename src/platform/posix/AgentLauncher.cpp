@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/posix/PipeServer.h"
 
@@ -19,6 +21,8 @@ namespace {
 
 constexpr char MachineVariable[] = "BROWSEAGENT_MACHINE";
 constexpr int PollMs = 20;
+constexpr std::size_t WideBufferBytes = 1 << 20;
+constexpr std::chrono::milliseconds GatherPause{1};
 
 bool NameIs(const std::string& entry, const std::string& name) {
     return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=';
@@ -85,6 +89,17 @@ void ReadOnce(posix::PipeServer& server, const AgentLaunch& launch, AgentOutcome
         server.Close();
 }
 
+// A reader that wants the whole stream takes what has arrived, then lets more gather before it looks
+// again. The agent writes every record and separator on its own, hundreds of thousands of small writes
+// for a large server; a reader woken by each of them would make each cost a switch between the two
+// processes. The wide pipe buffer lets the agent go on writing meanwhile; once the reader finds the
+// buffer half full it stops pausing, so it never holds the agent up.
+void ReadGathered(posix::PipeServer& server, AgentOutcome& outcome, std::size_t bufferBytes, int timeoutMs) {
+    const size_t before = outcome.bytes.size();
+    if (server.Drain(outcome.bytes, timeoutMs) != posix::PipeServer::Event::Data) return;
+    if (outcome.bytes.size() - before < bufferBytes / 2) std::this_thread::sleep_for(GatherPause);
+}
+
 }  // namespace
 
 AgentOutcome RunAgent(const AgentLaunch& launch) {
@@ -94,11 +109,16 @@ AgentOutcome RunAgent(const AgentLaunch& launch) {
         server = std::make_unique<posix::PipeServer>(launch.machineDir, launch.pipeName);
     }
     AgentOutcome outcome;
+    // A launch that closes the pipe at some byte reads as the bytes come, so that the agent meets the
+    // closed pipe where the launch says.
+    const bool gather = server && !launch.closeAfterBytes;
+    const std::size_t bufferBytes = gather ? server->Widen(WideBufferBytes) : 0;
     const pid_t pid = StartAgent(launch);
     bool exited = false;
     while (!exited) {
         const bool reading = server && server->IsOpen() && !server->Ended();
-        if (reading) ReadOnce(*server, launch, outcome, PollMs);
+        if (reading && gather) ReadGathered(*server, outcome, bufferBytes, PollMs);
+        if (reading && !gather) ReadOnce(*server, launch, outcome, PollMs);
         exited = Reap(pid, !reading, outcome);
     }
     // What the agent wrote before it exited is still in the pipe. Once it is gone nothing can keep the

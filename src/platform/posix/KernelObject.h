@@ -14,6 +14,8 @@ struct KernelObject {
     std::uint32_t magic;
     ObjectKind kind;
     int fd;  // -1 when the object needs none (an unnamed event)
+    // A pipe client: the last call was a write that reached the reader (see FlushFileBuffers).
+    bool wroteJustNow = false;
 };
 
 // Hands out a new handle that owns `fd`.

@@ -7,6 +7,7 @@
 
 #include "platform/OleAut32.h"
 #include "platform/TestSeams.h"
+#include "platform/posix/BstrCache.h"
 
 namespace win {
 namespace {
@@ -20,14 +21,22 @@ char* BlockOf(BSTR text) {
     return reinterpret_cast<char*>(text) - kPrefixBytes;
 }
 
-// A zero-filled BSTR of `bytes` bytes, or null when the memory cannot be had.
-BSTR AllocateBstr(std::size_t bytes) {
+// A BSTR of `bytes` bytes holding `source` (zeros when null), or null when the memory cannot be had. The
+// bytes are written once: the configuration layer makes several BSTRs for every value it reads.
+BSTR AllocateBstr(std::size_t bytes, const void* source) {
     if (bytes > kMaxBytes) return nullptr;
     if (seams::ShouldFail(seams::Fault::BstrAlloc)) return nullptr;
-    char* block = static_cast<char*>(std::calloc(1, kPrefixBytes + bytes + kTerminatorBytes));
+    char* block = static_cast<char*>(posix::AllocateBstrBlock(kPrefixBytes + bytes + kTerminatorBytes));
     if (block == nullptr) return nullptr;
     const auto count = static_cast<std::uint32_t>(bytes);
     std::memcpy(block, &count, sizeof count);
+    if (source != nullptr) {
+        std::memcpy(block + kPrefixBytes, source, bytes);
+    } else {
+        std::memset(block + kPrefixBytes, 0, bytes);
+    }
+    // The terminator, which the count does not include.
+    std::memset(block + kPrefixBytes + bytes, 0, kTerminatorBytes);
     return reinterpret_cast<BSTR>(block + kPrefixBytes);
 }
 
@@ -37,19 +46,15 @@ BSTR SysAllocString(LPCWSTR text) {
     if (text == nullptr) return nullptr;
     const std::size_t length = std::char_traits<WCHAR>::length(text);
     if (length > kMaxBytes / sizeof(WCHAR)) return nullptr;
-    BSTR copy = AllocateBstr(length * sizeof(WCHAR));
-    if (copy != nullptr) std::memcpy(copy, text, length * sizeof(WCHAR));
-    return copy;
+    return AllocateBstr(length * sizeof(WCHAR), text);
 }
 
 BSTR SysAllocStringByteLen(const char* bytes, UINT length) {
-    BSTR copy = AllocateBstr(length);
-    if (copy != nullptr && bytes != nullptr) std::memcpy(copy, bytes, length);
-    return copy;
+    return AllocateBstr(length, bytes);
 }
 
 void SysFreeString(BSTR text) {
-    if (text != nullptr) std::free(BlockOf(text));
+    if (text != nullptr) posix::FreeBstrBlock(BlockOf(text), kPrefixBytes + SysStringByteLen(text) + kTerminatorBytes);
 }
 
 UINT SysStringByteLen(BSTR text) {

@@ -51,13 +51,6 @@ HRESULT ReplaceVariant(VARIANT* destination, VARIANT& result) {
     return S_OK;
 }
 
-std::optional<HRESULT> ArmedVariantFault(seams::Fault site, VARIANT* destination) {
-    const auto fault = seams::ShouldFail(site);
-    if (!fault) return std::nullopt;
-    if (*fault == seams::FaultMode::Fail) return E_OUTOFMEMORY;
-    return VariantClear(destination);
-}
-
 }  // namespace posix
 
 void VariantInit(VARIANT* value) {

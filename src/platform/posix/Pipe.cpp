@@ -6,9 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -94,9 +98,22 @@ std::function<void()>& AfterWriteHook() {
     return hook;
 }
 
-void RecordOutcome(std::string call, bool succeeded, DWORD error) {
-    if (!succeeded) call += " failed(" + std::to_string(error) + ")";
-    seams::RecordCall(std::move(call));
+// Formatted on the stack: a run makes two of these calls a record.
+void RecordOutcome(std::string_view call, std::optional<DWORD> bytes, bool succeeded, DWORD error) {
+    std::array<char, 64> text;
+    char* out = std::copy(call.begin(), call.end(), text.data());
+    if (bytes) {
+        *out++ = '(';
+        out = std::to_chars(out, text.data() + text.size(), *bytes).ptr;
+        *out++ = ')';
+    }
+    if (!succeeded) {
+        constexpr std::string_view Failed = " failed(";
+        out = std::copy(Failed.begin(), Failed.end(), out);
+        out = std::to_chars(out, text.data() + text.size(), error).ptr;
+        *out++ = ')';
+    }
+    seams::RecordCall(std::string_view(text.data(), static_cast<std::size_t>(out - text.data())));
 }
 
 }  // namespace
@@ -114,10 +131,9 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD, SECURITY_ATTRIB
 }
 
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, OVERLAPPED* overlapped) {
-    const std::string call = "WriteFile(" + std::to_string(bytesToWrite) + ")";
     DWORD written = 0;
     DWORD error = ERROR_SUCCESS;
-    const posix::KernelObject* pipe = posix::ObjectOf(file, posix::ObjectKind::PipeClient);
+    posix::KernelObject* pipe = posix::ObjectOf(file, posix::ObjectKind::PipeClient);
     bool succeeded = false;
     if (pipe == nullptr) {
         error = ERROR_INVALID_HANDLE;
@@ -127,25 +143,35 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
         succeeded = WriteAll(pipe->fd, buffer, bytesToWrite, written, error);
     }
     if (bytesWritten != nullptr) *bytesWritten = written;
-    RecordOutcome(call, succeeded, error);
-    if (pipe != nullptr && AfterWriteHook()) AfterWriteHook()();
+    RecordOutcome("WriteFile", bytesToWrite, succeeded, error);
+    if (pipe != nullptr) pipe->wroteJustNow = succeeded && bytesToWrite > 0;
+    if (pipe != nullptr && AfterWriteHook()) {
+        // What a test does here may take the reader away: the flush must look for itself.
+        pipe->wroteJustNow = false;
+        AfterWriteHook()();
+    }
     posix::SetLastError(error);
     return succeeded ? TRUE : FALSE;
 }
 
 // Every write goes straight into the kernel's pipe buffer, so nothing is held back here; what is left
-// to report is whether the reader is still there.
+// to report is whether the reader is still there. Right after a write that reached the reader the answer
+// is that write's: a reader that went since could as well have gone a moment after the flush. The agent
+// flushes after every record and separator, hundreds of thousands of times for a large server, and so
+// asks the system only when the last call on the pipe was not such a write.
 BOOL FlushFileBuffers(HANDLE file) {
-    const posix::KernelObject* pipe = posix::ObjectOf(file, posix::ObjectKind::PipeClient);
+    posix::KernelObject* pipe = posix::ObjectOf(file, posix::ObjectKind::PipeClient);
     DWORD error = ERROR_SUCCESS;
     if (pipe == nullptr) {
         error = ERROR_INVALID_HANDLE;
+    } else if (pipe->wroteJustNow) {
+        pipe->wroteJustNow = false;
     } else {
         pollfd state{pipe->fd, 0, 0};
         if (::poll(&state, 1, 0) > 0 && (state.revents & POLLERR) != 0) error = ERROR_NO_DATA;
     }
     posix::SetLastError(error);
-    RecordOutcome("FlushFileBuffers", error == ERROR_SUCCESS, error);
+    RecordOutcome("FlushFileBuffers", std::nullopt, error == ERROR_SUCCESS, error);
     return error == ERROR_SUCCESS ? TRUE : FALSE;
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -70,6 +71,22 @@ PipeServer::Event PipeServer::Read(std::string& out, std::size_t maxBytes, int t
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) return Event::Idle;
     ended_ = true;
     return Event::End;
+}
+
+PipeServer::Event PipeServer::Drain(std::string& out, int timeoutMs) {
+    const Event first = Read(out, static_cast<size_t>(-1), timeoutMs);
+    if (first != Event::Data) return first;
+    while (Read(out, static_cast<size_t>(-1), 0) == Event::Data) {
+    }
+    return Event::Data;
+}
+
+std::size_t PipeServer::Widen(std::size_t bytes) {
+    if (!reader_) return 0;
+    const int wanted = bytes > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(bytes);
+    ::fcntl(reader_.Get(), F_SETPIPE_SZ, wanted);  // refused above the system's limit; the size stays then
+    const int size = ::fcntl(reader_.Get(), F_GETPIPE_SZ);
+    return size > 0 ? static_cast<std::size_t>(size) : 0;
 }
 
 std::string PipeServer::ReadToEnd(int timeoutMs) {

@@ -28,9 +28,15 @@ public:
 
     // Waits at most `timeoutMs` (0: not at all) and appends at most `maxBytes` of what arrived to `out`.
     Event Read(std::string& out, std::size_t maxBytes, int timeoutMs);
+    // Waits as Read does, then takes everything that has arrived, however many reads that needs.
+    Event Drain(std::string& out, int timeoutMs);
     // Everything up to the end of the stream; gives up (returning what it has) after `timeoutMs` of
     // silence, so a test never hangs on a writer that stays connected.
     std::string ReadToEnd(int timeoutMs = 10000);
+
+    // Asks for a pipe buffer of at least `bytes`, so that a writer can go on while the reader does
+    // something else; returns the buffer's size, which the system may keep smaller.
+    std::size_t Widen(std::size_t bytes);
 
     // The reader goes away: later writes fail. The FIFO is removed as well.
     void Close();

@@ -21,7 +21,13 @@ HRESULT DeepCopyVariant(const VARIANT& source, VARIANT& copy);
 HRESULT ReplaceVariant(VARIANT* destination, VARIANT& result);
 
 // What the test seam `site` makes of a call that writes `destination`: nothing when not armed;
-// E_OUTOFMEMORY for a failure; S_OK with an emptied destination for a success without a result.
-std::optional<HRESULT> ArmedVariantFault(seams::Fault site, VARIANT* destination);
+// E_OUTOFMEMORY for a failure; S_OK with an emptied destination for a success without a result. Inline,
+// so that the answer of a seam that nothing was armed for costs nothing to pass on.
+inline std::optional<HRESULT> ArmedVariantFault(seams::Fault site, VARIANT* destination) {
+    const std::optional<seams::FaultMode> fault = seams::ShouldFail(site);
+    if (!fault) return std::nullopt;
+    if (*fault == seams::FaultMode::Fail) return E_OUTOFMEMORY;
+    return VariantClear(destination);
+}
 
 }  // namespace win::posix

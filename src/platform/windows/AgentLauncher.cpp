@@ -59,8 +59,8 @@ OwnedHandle CreatePipeServer(const std::u16string& name) {
     const std::wstring path = L"\\\\.\\pipe\\" + std::wstring(name.begin(), name.end());
     OwnedHandle pipe(::CreateNamedPipeW(path.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED,
                                         PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 0, 64 * 1024, 0, nullptr));
-    if (pipe.handle == nullptr) throw std::runtime_error("cannot create the named pipe (error " +
-                                                         std::to_string(::GetLastError()) + ")");
+    if (pipe.handle == nullptr)
+        throw std::runtime_error("cannot create the named pipe (error " + std::to_string(::GetLastError()) + ")");
     return pipe;
 }
 
@@ -118,7 +118,7 @@ int WaitForExit(HANDLE process) {
     return static_cast<int>(code);
 }
 
-} // namespace
+}  // namespace
 
 AgentOutcome RunAgent(const AgentLaunch& launch) {
     AgentOutcome outcome;
@@ -134,4 +134,4 @@ AgentOutcome RunAgent(const AgentLaunch& launch) {
     return outcome;
 }
 
-} // namespace win::launcher
+}  // namespace win::launcher

@@ -7,11 +7,12 @@ namespace win {
 using windows::Wide;
 
 HANDLE CreateEventW(SECURITY_ATTRIBUTES* attributes, BOOL manualReset, BOOL initialState, LPCWSTR name) {
-    return ::CreateEventW(reinterpret_cast<LPSECURITY_ATTRIBUTES>(attributes), manualReset, initialState,
-                          Wide(name));
+    return ::CreateEventW(reinterpret_cast<LPSECURITY_ATTRIBUTES>(attributes), manualReset, initialState, Wide(name));
 }
 
-DWORD GetLastError() { return ::GetLastError(); }
+DWORD GetLastError() {
+    return ::GetLastError();
+}
 
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, SECURITY_ATTRIBUTES* attributes,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile) {
@@ -24,11 +25,17 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
                        reinterpret_cast<LPOVERLAPPED>(overlapped));
 }
 
-BOOL FlushFileBuffers(HANDLE file) { return ::FlushFileBuffers(file); }
+BOOL FlushFileBuffers(HANDLE file) {
+    return ::FlushFileBuffers(file);
+}
 
-BOOL CloseHandle(HANDLE object) { return ::CloseHandle(object); }
+BOOL CloseHandle(HANDLE object) {
+    return ::CloseHandle(object);
+}
 
-LPWSTR GetCommandLineW() { return reinterpret_cast<LPWSTR>(::GetCommandLineW()); }
+LPWSTR GetCommandLineW() {
+    return reinterpret_cast<LPWSTR>(::GetCommandLineW());
+}
 
 int wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
     va_list arguments;
@@ -41,8 +48,8 @@ int wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
 BOOL Wow64DisableWow64FsRedirection(void** oldValue) {
     // Absent from 32-bit Windows without WOW64; looked up so the agent still starts there.
     using Disable = BOOL(WINAPI*)(PVOID*);
-    static const auto disable = reinterpret_cast<Disable>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "Wow64DisableWow64FsRedirection")));
+    static const auto disable = reinterpret_cast<Disable>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "Wow64DisableWow64FsRedirection")));
     if (disable == nullptr) {
         ::SetLastError(ERROR_INVALID_FUNCTION);
         return FALSE;
@@ -52,8 +59,8 @@ BOOL Wow64DisableWow64FsRedirection(void** oldValue) {
 
 BOOL Wow64RevertWow64FsRedirection(void* oldValue) {
     using Revert = BOOL(WINAPI*)(PVOID);
-    static const auto revert = reinterpret_cast<Revert>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "Wow64RevertWow64FsRedirection")));
+    static const auto revert = reinterpret_cast<Revert>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "Wow64RevertWow64FsRedirection")));
     if (revert == nullptr) {
         ::SetLastError(ERROR_INVALID_FUNCTION);
         return FALSE;
@@ -66,8 +73,12 @@ DWORD FormatMessageW(DWORD flags, const void* source, DWORD messageId, DWORD lan
     return ::FormatMessageW(flags, source, messageId, languageId, Wide(buffer), size, arguments);
 }
 
-HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) { return ::LocalAlloc(flags, bytes); }
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
+    return ::LocalAlloc(flags, bytes);
+}
 
-HLOCAL LocalFree(HLOCAL memory) { return ::LocalFree(memory); }
+HLOCAL LocalFree(HLOCAL memory) {
+    return ::LocalFree(memory);
+}
 
-} // namespace win
+}  // namespace win

@@ -13,35 +13,57 @@ static_assert(sizeof(win::GUID) == sizeof(::GUID));
 namespace win {
 
 namespace {
-::VARIANT* Native(VARIANT* value) { return reinterpret_cast<::VARIANT*>(value); }
+::VARIANT* Native(VARIANT* value) {
+    return reinterpret_cast<::VARIANT*>(value);
+}
 // The system declares the sources of these calls without const; it does not change them.
-::VARIANT* Native(const VARIANT* value) { return reinterpret_cast<::VARIANT*>(const_cast<VARIANT*>(value)); }
-const ::GUID& Native(const GUID& guid) { return reinterpret_cast<const ::GUID&>(guid); }
-} // namespace
+::VARIANT* Native(const VARIANT* value) {
+    return reinterpret_cast<::VARIANT*>(const_cast<VARIANT*>(value));
+}
+const ::GUID& Native(const GUID& guid) {
+    return reinterpret_cast<const ::GUID&>(guid);
+}
+}  // namespace
 
-HRESULT CoInitialize(void* reserved) { return ::CoInitialize(reserved); }
+HRESULT CoInitialize(void* reserved) {
+    return ::CoInitialize(reserved);
+}
 
-void CoUninitialize() { ::CoUninitialize(); }
+void CoUninitialize() {
+    ::CoUninitialize();
+}
 
 HRESULT CoCreateInstance(REFCLSID classId, IUnknown* outer, DWORD context, REFIID iid, void** object) {
     return ::CoCreateInstance(Native(classId), reinterpret_cast<::IUnknown*>(outer), context, Native(iid), object);
 }
 
-BSTR SysAllocString(LPCWSTR text) { return reinterpret_cast<BSTR>(::SysAllocString(windows::Wide(text))); }
+BSTR SysAllocString(LPCWSTR text) {
+    return reinterpret_cast<BSTR>(::SysAllocString(windows::Wide(text)));
+}
 
 BSTR SysAllocStringByteLen(const char* bytes, UINT length) {
     return reinterpret_cast<BSTR>(::SysAllocStringByteLen(bytes, length));
 }
 
-void SysFreeString(BSTR text) { ::SysFreeString(reinterpret_cast<::BSTR>(text)); }
+void SysFreeString(BSTR text) {
+    ::SysFreeString(reinterpret_cast<::BSTR>(text));
+}
 
-UINT SysStringLen(BSTR text) { return ::SysStringLen(reinterpret_cast<::BSTR>(text)); }
+UINT SysStringLen(BSTR text) {
+    return ::SysStringLen(reinterpret_cast<::BSTR>(text));
+}
 
-UINT SysStringByteLen(BSTR text) { return ::SysStringByteLen(reinterpret_cast<::BSTR>(text)); }
+UINT SysStringByteLen(BSTR text) {
+    return ::SysStringByteLen(reinterpret_cast<::BSTR>(text));
+}
 
-void VariantInit(VARIANT* value) { ::VariantInit(Native(value)); }
+void VariantInit(VARIANT* value) {
+    ::VariantInit(Native(value));
+}
 
-HRESULT VariantClear(VARIANT* value) { return ::VariantClear(Native(value)); }
+HRESULT VariantClear(VARIANT* value) {
+    return ::VariantClear(Native(value));
+}
 
 HRESULT VariantCopy(VARIANT* destination, const VARIANT* source) {
     return ::VariantCopy(Native(destination), Native(source));
@@ -51,4 +73,4 @@ HRESULT VariantChangeType(VARIANT* destination, const VARIANT* source, WORD flag
     return ::VariantChangeType(Native(destination), Native(source), flags, type);
 }
 
-} // namespace win
+}  // namespace win

@@ -11,6 +11,8 @@ HRESULT SHGetFolderPathW(HWND owner, int folder, HANDLE token, DWORD flags, LPWS
     return ::SHGetFolderPathW(static_cast<::HWND>(owner), folder, token, flags, windows::Wide(path));
 }
 
-BOOL PathFileExistsW(LPCWSTR path) { return ::PathFileExistsW(windows::Wide(path)); }
+BOOL PathFileExistsW(LPCWSTR path) {
+    return ::PathFileExistsW(windows::Wide(path));
+}
 
-} // namespace win
+}  // namespace win

@@ -1,0 +1,81 @@
+// One input of the stream decoder fuzzer, replayed as well by the regression tests. Whatever the bytes,
+// the decoder either refuses them with a one-line reason or gives records that, written back in the
+// agent's text form, decode to the same records (only the spelling of numbers, "007" or "-0", may come
+// back different, never their value).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/decoder/StreamDecoder.h"
+
+namespace fuzzharness {
+
+inline void AppendText(std::string& bytes, std::u16string_view text) {
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+}
+
+inline void AppendAscii(std::string& bytes, const std::string& text) {
+    for (char c : text) AppendText(bytes, std::u16string(1, static_cast<char16_t>(c)));
+}
+
+inline void AppendList(std::string& bytes, const std::vector<std::u16string>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) AppendText(bytes, u"$");
+        AppendText(bytes, list[i]);
+    }
+}
+
+// The stream the agent would write for these records.
+inline std::string Encode(const std::vector<browse::frontend::DecodedRecord>& records) {
+    const std::u16string field(1, browse::frontend::FieldSeparator);
+    std::string bytes;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const browse::frontend::DecodedRecord& r = records[i];
+        if (i > 0) AppendText(bytes, std::u16string(1, browse::frontend::RecordSeparator));
+        AppendAscii(bytes, std::to_string(r.kind));
+        AppendText(bytes, field);
+        AppendAscii(bytes, std::to_string(r.id));
+        for (const std::u16string* text : {&field, &r.metabasePath, &field, &r.name, &field, &r.physicalPath, &field})
+            AppendText(bytes, *text);
+        for (const auto* list : {&r.httpBindings, &r.httpsBindings, &r.certificates}) {
+            AppendList(bytes, *list);
+            AppendText(bytes, field);
+        }
+        AppendAscii(bytes, std::to_string(r.state));
+        AppendText(bytes, field);
+        AppendAscii(bytes, r.isApplication ? "true" : "false");
+        for (const std::u16string* text : {&field, &r.poolState, &field, &r.runtimeVersion, &field, &r.pipelineMode})
+            AppendText(bytes, *text);
+    }
+    return bytes;
+}
+
+// Empty when the decoder behaves, otherwise what went wrong.
+inline std::string DecodeProblem(std::string_view bytes) {
+    std::vector<browse::frontend::DecodedRecord> records;
+    try {
+        records = browse::frontend::DecodeStream(bytes);
+    } catch (const browse::frontend::StreamDecodeError& error) {
+        const std::string reason = error.what();
+        if (reason.empty() || reason.find_first_of("\r\n") != std::string::npos)
+            return "a refusal whose reason is not one line: " + reason;
+        return {};
+    }
+    if (bytes.empty() != records.empty()) return "an empty stream and no records go together, and only they";
+    std::vector<browse::frontend::DecodedRecord> again;
+    try {
+        again = browse::frontend::DecodeStream(Encode(records));
+    } catch (const browse::frontend::StreamDecodeError& error) {
+        return std::string("the records written back do not decode: ") + error.what();
+    }
+    if (again != records) return "the records written back decode to other records";
+    return {};
+}
+
+}  // namespace fuzzharness

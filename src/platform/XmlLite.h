@@ -1,0 +1,48 @@
+// XmlLite, the XML reader that Windows has (xmllite.dll), as the Windows build of the configuration host
+// reads with it: forward only, over a whole document held in memory as UTF-8. Implemented for the
+// Windows build only; the POSIX build of the host reads with pugixml.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "WinTypes.h"
+
+namespace win::xmllite {
+
+enum class Node {
+    Element,     // a start tag, or an empty-element tag (IsEmptyElement)
+    EndElement,  // an end tag; an empty-element tag has none
+    Other,       // declaration, text, comment, processing instruction
+};
+
+class Reader {
+public:
+    // A reader over `document` (UTF-8 without a byte-order mark), which must outlive the reader.
+    // Elements may nest without limit; a document type declaration is read where the reader can bound
+    // how far its entities expand (else refused), and nothing outside the document is fetched. Fails
+    // with the system's HRESULT when xmllite.dll is missing or cannot take the input.
+    static HRESULT Open(std::string_view document, std::unique_ptr<Reader>& reader);
+
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader();
+
+    // The next node: S_OK, S_FALSE at the end of the document, or a failure where it is not well-formed.
+    HRESULT Read(Node& node);
+    bool IsEmptyElement();
+    // The name of the current element or attribute, prefix included, valid until the reader moves on.
+    HRESULT Name(std::u16string_view& name);
+    // The value of the current attribute, references replaced and white space normalized.
+    HRESULT Value(std::u16string_view& value);
+    // Moves through the attributes of the current element: S_FALSE when there is no (further) one.
+    HRESULT MoveToFirstAttribute();
+    HRESULT MoveToNextAttribute();
+
+private:
+    struct Native;
+    explicit Reader(std::unique_ptr<Native> native);
+    std::unique_ptr<Native> native_;
+};
+
+}  // namespace win::xmllite

@@ -1,0 +1,105 @@
+// The trail's compact store: whatever messages go in, in whatever form, the same texts come out, a repeat
+// of the last entry is dropped by its text alone, and templated messages take a fraction of their text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apphost/TrailStore.h"
+
+namespace {
+
+using browse::TrailStore;
+using browse::TrailTemplate;
+using browse::WideString;
+
+constexpr TrailTemplate Trying{{u"[INFO] Trying to get '", u"' property of '", u"' element."}, 2};
+constexpr TrailTemplate Found{{u"[OK] Found property ", u"; has VT=", u" and Value='", u"'."}, 3};
+constexpr TrailTemplate Bare{{u"[WARN] nothing to fill in"}, 0};
+
+WideString TryingText(const WideString& path, const WideString& element) {
+    return u"[INFO] Trying to get '" + path + u"' property of '" + element + u"' element.";
+}
+
+WideString FoundText(const WideString& path, const WideString& type, const WideString& value) {
+    return u"[OK] Found property " + path + u"; has VT=" + type + u" and Value='" + value + u"'.";
+}
+
+// Texts of every kind the store keeps apart: empty, one byte a character, wider, and with a NUL.
+const std::vector<WideString> Values{u"",
+                                     u"path",
+                                     u"D:\\hosting\\customer000001\\wwwroot",
+                                     u"Caf\u00e9",
+                                     u"\u65e5\u672c\u8a9e\u30b5\u30a4\u30c8",
+                                     WideString(u"a\0b", 3),
+                                     u"\U0001F600 and more",
+                                     WideString(300, u'x')};
+
+TEST(TrailStoreTest, EveryMessageReadsBackAsItWasAdded) {
+    TrailStore store;
+    std::vector<WideString> expected;
+    for (const WideString& first : Values) {
+        for (const WideString& second : Values) {
+            store.Add(Trying, {first, second});
+            expected.push_back(TryingText(first, second));
+            store.Add(Found, {first, u"8", second});
+            expected.push_back(FoundText(first, u"8", second));
+            store.Add(second);
+            expected.push_back(second);
+            store.Add(Bare, {});
+            expected.push_back(u"[WARN] nothing to fill in");
+        }
+    }
+    EXPECT_EQ(store.Entries(), expected);
+    EXPECT_EQ(store.Size(), expected.size());
+}
+
+// The repeat rule looks at the texts, however they were given: a plain text equal to the templated one
+// before it, or a templated one whose values split the same text differently, is a repeat.
+TEST(TrailStoreTest, ARepeatIsTheSameTextInAnyForm) {
+    TrailStore store;
+    store.Add(Trying, {u"id", u"site"});
+    store.Add(TryingText(u"id", u"site"));
+    store.Add(Trying, {u"id", u"site"});
+    store.Add(Found, {u"x; has VT=y", u"z", u"w"});
+    store.Add(Found, {u"x", u"y; has VT=z", u"w"});
+    store.Add(Found, {u"x", u"y", u"w"});
+    store.Add(Found, {u"x", u"y", u"v"});
+    EXPECT_EQ(store.Entries(),
+              (std::vector<WideString>{TryingText(u"id", u"site"), FoundText(u"x; has VT=y", u"z", u"w"),
+                                       FoundText(u"x", u"y", u"w"), FoundText(u"x", u"y", u"v")}));
+}
+
+// A message whose values do not match its template is kept as the text they make.
+TEST(TrailStoreTest, ValuesThatDoNotFitTheTemplateAreKeptAsText) {
+    TrailStore store;
+    store.Add(Trying, {u"only one"});
+    store.Add(Trying, {u"a", u"b", u"c"});
+    EXPECT_EQ(store.Entries(), (std::vector<WideString>{u"[INFO] Trying to get 'only one' property of '",
+                                                        u"[INFO] Trying to get 'a' property of 'b' element.c"}));
+}
+
+TEST(TrailStoreTest, TemplatedMessagesTakeAFractionOfTheirText) {
+    TrailStore store;
+    std::size_t textBytes = 0;
+    for (int site = 0; site < 1000; ++site) {
+        const std::string digits = std::to_string(1000000 + site).substr(1);
+        const WideString name = u"customer" + WideString(digits.begin(), digits.end());
+        store.Add(Trying, {u"name", u"site"});
+        store.Add(Found, {u"name", u"8", name});
+        textBytes += (TryingText(u"name", u"site").size() + FoundText(u"name", u"8", name).size()) * sizeof(char16_t);
+    }
+    EXPECT_EQ(store.Size(), 2000u);
+    EXPECT_LT(store.StoredBytes() * 5, textBytes);
+}
+
+TEST(TrailStoreTest, ClearLeavesNothing) {
+    TrailStore store;
+    store.Add(Trying, {u"id", u"site"});
+    store.Clear();
+    EXPECT_TRUE(store.Entries().empty());
+    store.Add(Trying, {u"id", u"site"});
+    EXPECT_EQ(store.Entries(), std::vector<WideString>{TryingText(u"id", u"site")});
+}
+
+}  // namespace

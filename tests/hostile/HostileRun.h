@@ -1,0 +1,62 @@
+// The real agent on a throwaway machine with IIS 10.0, started the way the FrontEnd starts it, and its
+// stream decoded as a FrontEnd decodes it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/decoder/StreamDecoder.h"
+#include "platform/AgentLauncher.h"
+#include "support/Paths.h"
+#include "support/TempMachine.h"
+
+namespace hostile {
+
+using browse::frontend::DecodedRecord;
+
+enum class Mode { Sites, AppPools };
+
+struct AgentRun {
+    win::launcher::AgentOutcome outcome;
+    std::optional<std::vector<DecodedRecord>> records;  // none when the stream does not decode
+    std::string decodeError;
+};
+
+inline win::launcher::AgentLaunch LaunchOn(const testsupport::TempMachine& machine, Mode mode) {
+    win::launcher::AgentLaunch launch;
+    launch.agentPath = testpaths::AgentExe();
+    launch.machineDir = machine.Dir();
+    if (mode == Mode::AppPools) launch.arguments = {"/AppPools"};
+    return launch;
+}
+
+inline AgentRun Decoded(win::launcher::AgentOutcome outcome) {
+    AgentRun run{std::move(outcome), std::nullopt, {}};
+    try {
+        run.records = browse::frontend::DecodeStream(run.outcome.bytes);
+    } catch (const browse::frontend::StreamDecodeError& error) {
+        run.decodeError = error.what();
+    }
+    return run;
+}
+
+inline AgentRun RunAgent(const testsupport::TempMachine& machine, Mode mode) {
+    return Decoded(win::launcher::RunAgent(LaunchOn(machine, mode)));
+}
+
+// A machine with IIS 10.0 installed and `config` as its configuration file.
+inline void InstallIis(const testsupport::TempMachine& machine, std::string_view config) {
+    machine.InstallIis(10, 0);
+    machine.WriteConfig(config);
+}
+
+// The configuration around the sites and pools sections' contents.
+inline std::string Config(std::string_view sites, std::string_view pools = "") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<configuration>\n<system.applicationHost>\n"
+           "<applicationPools>" +
+           std::string(pools) + "</applicationPools>\n<sites>" + std::string(sites) +
+           "</sites>\n</system.applicationHost>\n</configuration>\n";
+}
+
+}  // namespace hostile

@@ -1,0 +1,114 @@
+# Awkward and broken applicationHost.config files, made on demand so that none needs to be kept in the
+# tree byte by byte. Sourced by run.sh: `make_input NAME FILE` writes input NAME to FILE.
+#
+# same_inputs: the Windows build must list exactly what the POSIX build lists (references-and-markup
+# also holds characters with the bytes of CR and LF in their UTF-16, which a text-mode stdout would spoil).
+# clean_inputs: the two builds' XML readers part ways here (below); the Windows build must still end
+# cleanly, with exit code 0 and a stream that decodes.
+#   attribute-references  Wine's XmlLite turns &#9; &#10; &#13; in attribute values into blanks, where
+#                         XML keeps the characters (so do pugixml and Windows' XmlLite), and cuts a
+#                         reference beyond U+FFFF to 16 bits.
+#   doctype               Wine's XmlLite cannot bound entity expansion, so a DTD is refused there.
+#   undefined-entity, lt-in-attribute
+#                         not well-formed: XmlLite refuses them, pugixml reads past.
+#   duplicate-attribute-elsewhere, undeclared-prefix
+#                         not well-formed (XML, namespaces) outside the sections the host reads: Windows'
+#                         XmlLite refuses them, Wine's and pugixml read past.
+
+same_inputs=(empty binary truncated utf16le utf16be utf8-bom declared-windows-1252 declared-utf16-without-bom
+    ill-formed-utf8 references-and-markup deep-nesting huge duplicate-attribute-on-site
+    duplicate-attribute-on-pool control-character-in-site control-character-in-pool text-after-root two-roots
+    mismatched-end-tag long-attribute nul-byte)
+clean_inputs=(attribute-references doctype undefined-entity lt-in-attribute duplicate-attribute-elsewhere
+    undeclared-prefix)
+
+demo_config() {
+    cat "$source_dir/machines/demo/drive_c/Windows/System32/inetsrv/config/applicationHost.config"
+}
+
+# The demo configuration with one sed expression applied.
+demo_with() {
+    demo_config | sed "$1"
+}
+
+repeat() {  # repeat COUNT TEXT: TEXT COUNT times, %d replaced by the count so far
+    local i
+    for ((i = 1; i <= $1; i++)); do printf "$2" "$i"; done
+}
+
+nested() {  # nested NAME DEPTH: DEPTH elements NAME, one inside the other
+    yes "<$1>" | head -n "$2" | tr -d '\n'
+    yes "</$1>" | head -n "$2" | tr -d '\n'
+}
+
+sections() {  # the sites and pools sections around $1 and $2
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<configuration>\n<system.applicationHost>\n'
+    printf '<sites>%s</sites>\n<applicationPools>%s</applicationPools>\n' "$1" "$2"
+    printf '</system.applicationHost>\n</configuration>\n'
+}
+
+make_input() {
+    local name=$1 out=$2
+    case $name in
+    empty) : >"$out" ;;
+    binary) repeat 16 "$(printf '%b' "$(printf '\\0%03o' $(seq 1 255))" | sed 's/%/%%/g')" >"$out" ;;
+    truncated) demo_config | head -c 5000 >"$out" ;;
+    utf16le) { printf '\xff\xfe'; demo_config | iconv -f UTF-8 -t UTF-16LE; } >"$out" ;;
+    utf16be) { printf '\xfe\xff'; demo_config | iconv -f UTF-8 -t UTF-16BE; } >"$out" ;;
+    utf8-bom) { printf '\xef\xbb\xbf'; demo_config; } >"$out" ;;
+    declared-windows-1252) demo_with 's/encoding="UTF-8"/encoding="windows-1252"/' >"$out" ;;
+    declared-utf16-without-bom) demo_with 's/encoding="UTF-8"/encoding="UTF-16"/' >"$out" ;;
+    ill-formed-utf8)
+        sections "$(printf '<site name="a\xff\xfeb\xc3(c\xed\xa0\x80d" id="1"><bindings/></site>')" \
+            "$(printf '<add name="p\xc0\xafq" managedRuntimeVersion="\xf4\x90\x80\x80" />')" >"$out" ;;
+    references-and-markup)
+        sections '<!-- a comment --><?pi data?><site name="&amp; &lt;x&gt; &quot;q&quot; &apos;a&apos; &#xe9;😀 &#x10A;&#xD0A;&#x1A0D;
+two	lines" id="7"><application path="/" applicationPool="P&#233;"><virtualDirectory path="/" physicalPath="C:\a\b" /></application><bindings><binding protocol="http" bindingInformation="*:80:&#x4e2d;&#x6587;" /><![CDATA[ <not a tag/> ]]></bindings></site>' \
+            '<add name="x&#x41;y" managedRuntimeVersion="v4.0" />' >"$out" ;;
+    deep-nesting)
+        {
+            printf '<configuration><system.webServer>'
+            nested x 200000
+            printf '</system.webServer><system.applicationHost><sites><site name="deep" id="1">'
+            nested x 200000
+            nested application 1000
+            printf '<application path="/" /></site></sites><applicationPools><add name="P" />'
+            nested x 200000
+            printf '</applicationPools></system.applicationHost></configuration>'
+        } >"$out" ;;
+    huge)
+        {
+            printf '<?xml version="1.0" encoding="UTF-8"?>\n<configuration>\n'
+            yes "<location path=\"Site 1/folder\"><system.webServer><security><authorization><add users=\"$(head -c 900 /dev/zero | tr '\0' x)\" /></authorization></security></system.webServer></location>" | head -n 100000
+            printf '<system.applicationHost><applicationPools>'
+            repeat 2000 '<add name="Pool %d" />'
+            printf '</applicationPools><sites>\n'
+            for ((i = 1; i <= 2000; i++)); do
+                printf '<site name="Site %d" id="%d"><application path="/"><virtualDirectory path="/" physicalPath="C:\\sites\\%d" /></application>' $i $i $i
+                printf '<bindings><binding protocol="http" bindingInformation="*:80:site%d.example" /></bindings></site>\n' $i
+            done
+            printf '</sites></system.applicationHost>\n</configuration>\n'
+        } >"$out" ;;
+    duplicate-attribute-on-site) demo_with 's/<site name="Default Web Site" id="1"/& id="2"/' >"$out" ;;
+    duplicate-attribute-on-pool) demo_with 's/<add name="DefaultAppPool"/& autoStart="true" autoStart="true"/' >"$out" ;;
+    control-character-in-site) sections '<site name="a&#1;b" id="1"><bindings/></site>' '<add name="P" />' >"$out" ;;
+    control-character-in-pool) sections '<site name="S" id="1"><bindings/></site>' '<add name="p&#x2;q" />' >"$out" ;;
+    text-after-root) { demo_config; printf 'trailing text\n'; } >"$out" ;;
+    two-roots) { demo_config; printf '<configuration/>\n'; } >"$out" ;;
+    mismatched-end-tag) demo_with '0,\|</bindings>|s|</bindings>|</binding>|' >"$out" ;;
+    long-attribute) sections "<site name=\"$(head -c 2000000 /dev/zero | tr '\0' 'n')\" id=\"1\"/>" '' >"$out" ;;
+    nul-byte) { demo_config | head -c 3000; printf '\0'; demo_config | tail -c +3001; } >"$out" ;;
+    attribute-references)
+        sections '<site name="tab&#9;line&#10;return&#13;end &#x1F600;" id="1"><bindings/></site>' \
+            '<add name="p&#9;q" />' >"$out" ;;
+    doctype) { printf '<?xml version="1.0"?>\n<!DOCTYPE configuration>\n'; demo_config | tail -n +2; } >"$out" ;;
+    undefined-entity) demo_with 's/name="Default Web Site"/name="Default \&custom; Site"/' >"$out" ;;
+    lt-in-attribute) demo_with 's/name="Default Web Site"/name="Default <Web> Site"/' >"$out" ;;
+    duplicate-attribute-elsewhere) demo_with 's/<configSections>/<configSections a="1" a="2">/' >"$out" ;;
+    undeclared-prefix) demo_with 's/<configSections>/<configSections><ns:x\/>/' >"$out" ;;
+    *)
+        echo "no input named $name" >&2
+        return 1
+        ;;
+    esac
+}

@@ -1,0 +1,258 @@
+#!/usr/bin/env bash
+# The Windows build under Wine, driven by ctest (tests/wine/CMakeLists.txt):
+#   run.sh setup                 make the Wine prefix all the other tests share: IIS 10.0 in the registry,
+#                                the configuration host registered under the admin manager's class id
+#   run.sh same ARCH INPUT       the Windows frontend.exe --format raw writes exactly the bytes of the
+#                                POSIX frontend and exits with the same code, for the sites and the pools
+#   run.sh clean ARCH INPUT      the Windows build lists INPUT without crashing or hanging (exit code 0)
+#   run.sh messages ARCH         FormatMessageW under Wine gives every text of the POSIX message table
+#   run.sh check ARCH NAME       wine_checks.exe NAME (the agent's exit codes without a pipe, or with
+#                                another agent running; the host's COM server)
+#   run.sh machine-options ARCH  frontend.exe refuses --machine and --config with exit code 2
+#   run.sh cleanup               end Wine and remove the prefix
+# ARCH is x86_64 or i686; INPUT is "demo", realworld/FILE or iis/FILE (under tests/data), or a name from
+# inputs.sh. The environment names the builds (see CMakeLists.txt). Exit code 77 means skipped: Wine
+# cannot start here, or the Windows build is missing; the reason is printed.
+set -euo pipefail
+
+source_dir=${BROWSEAGENT_SOURCE:?}
+posix_frontend=${BROWSEAGENT_POSIX_FRONTEND:?}
+work=${BROWSEAGENT_WINE_WORK:?}
+declare -A windows_build=([x86_64]=${BROWSEAGENT_WINDOWS_X86_64:?} [i686]=${BROWSEAGENT_WINDOWS_I686:?})
+
+export WINEPREFIX=$work/prefix
+export WINEARCH=win64
+export WINEDEBUG=-all
+# No Mono or Gecko: nothing here needs them, and their installers would ask; no desktop menus either.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# English system messages, and no display: everything here is a console program.
+export LC_ALL=C.UTF-8
+unset DISPLAY WAYLAND_DISPLAY
+
+# Bounds every Windows program: a hang fails its test instead of stalling the run.
+run_timeout=120
+admin_manager='{228FB8F7-FB53-4FD5-8C7B-FF59DE606C5B}'
+config_path=drive_c/windows/system32/inetsrv/config/applicationHost.config
+
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+
+wine_run() {
+    timeout -k 10 "$run_timeout" wine "$@"
+}
+
+# ---- setup and cleanup ----
+
+unavailable() {
+    echo "$*" >"$work/unavailable"
+    skip "$*"
+}
+
+install_host() {  # install_host ARCH SYSTEM_FOLDER REGISTRY_VIEW
+    local dll=${windows_build[$1]}/BrowseConfigHost.dll
+    mkdir -p "$WINEPREFIX/drive_c/windows/$2/inetsrv"
+    cp "$dll" "$WINEPREFIX/drive_c/windows/$2/inetsrv/BrowseConfigHost.dll"
+    local key="HKCR\\CLSID\\$admin_manager\\InprocServer32"
+    # A 32-bit process finds C:\windows\system32 redirected to syswow64, where its DLL is.
+    wine reg add "$key" /ve /d 'C:\windows\system32\inetsrv\BrowseConfigHost.dll' /f "/reg:$3" >/dev/null
+    wine reg add "$key" /v ThreadingModel /d Apartment /f "/reg:$3" >/dev/null
+    wine reg import "$source_dir/machines/demo/HKLM.reg" "/reg:$3" >/dev/null 2>&1
+}
+
+# Whether the 32-bit half of Wine (wine32) runs here: the i686 build is run only then.
+runs_32_bit() {
+    [ -f "${windows_build[i686]}/print_system_messages.exe" ] || return 1
+    [ -d "$WINEPREFIX/drive_c/windows/syswow64" ] || return 1
+    wine_run "${windows_build[i686]}/print_system_messages.exe" >/dev/null 2>&1
+}
+
+# Ends the Wine of an earlier run, if one is left, and removes its prefix.
+remove_prefix() {
+    if [ -d "$WINEPREFIX" ] && command -v wineserver >/dev/null; then
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+
+setup() {
+    remove_prefix
+    mkdir -p "$work"
+    command -v wine >/dev/null || unavailable "Wine is not installed (Debian: wine wine64; scripts/setup.sh installs them)"
+    [ -f "${windows_build[x86_64]}/frontend/frontend.exe" ] ||
+        unavailable "no x86-64 Windows build at ${windows_build[x86_64]} (scripts/test.sh makes it; BROWSEAGENT_WINDOWS=0 leaves it out)"
+    # Keeps Wine running between the tests (each test starts in a fraction of a second then), and
+    # ends it a minute after the last one even when the cleanup never comes.
+    mkdir -p "$WINEPREFIX"
+    # It must not hold the test's output open, or ctest would wait for it to go.
+    wineserver -p60 </dev/null >/dev/null 2>&1 || unavailable "Wine cannot start: wineserver failed"
+    if ! timeout 600 wineboot -i >"$work/wineboot.log" 2>&1; then
+        unavailable "Wine cannot start: wineboot -i failed ($(tail -n 3 "$work/wineboot.log" | tr '\n' ' '))"
+    fi
+    mkdir -p "$(dirname "$WINEPREFIX/$config_path")"
+    install_host x86_64 system32 64
+    echo x86_64 >"$work/ready"
+    if runs_32_bit; then
+        install_host i686 syswow64 32
+        echo i686 >>"$work/ready"
+    else
+        echo "the i686 build is not run: it is missing, or this Wine has no 32-bit half (Debian: wine32:i386)"
+    fi
+    echo "Wine prefix ready at $WINEPREFIX for: $(tr '\n' ' ' <"$work/ready")"
+}
+
+cleanup() {
+    remove_prefix
+}
+
+require() {  # require ARCH: skip unless setup made the prefix for this build
+    [ -f "$work/unavailable" ] && skip "$(cat "$work/unavailable")"
+    [ -f "$work/ready" ] || skip "no Wine prefix: the wine.setup test did not run"
+    grep -qx "$1" "$work/ready" || skip "the $1 build does not run under this Wine (see wine.setup)"
+}
+
+# ---- inputs ----
+
+source "$source_dir/tests/wine/inputs.sh"
+
+input_file() {  # input_file INPUT SCRATCH: the path of the configuration INPUT names
+    case $1 in
+    demo) echo "$source_dir/machines/demo/drive_c/Windows/System32/inetsrv/config/applicationHost.config" ;;
+    realworld/* | iis/*) echo "$source_dir/tests/data/$1" ;;
+    *)
+        make_input "$1" "$2/input.config"
+        echo "$2/input.config"
+        ;;
+    esac
+}
+
+posix_listing() {  # posix_listing INPUT FILE [--apppools]: the POSIX frontend's raw bytes on stdout
+    if [ "$1" = demo ]; then
+        # On a copy, as the other tests do, so that no two runs ever share a machine.
+        if [ ! -d "$scratch/demo" ]; then
+            mkdir "$scratch/demo"
+            cp -R "$source_dir/machines/demo/HKLM.reg" "$source_dir/machines/demo/drive_c" "$scratch/demo/"
+        fi
+        "$posix_frontend" --machine "$scratch/demo" --format raw "${@:3}"
+    else
+        "$posix_frontend" --config "$2" --format raw "${@:3}"
+    fi
+}
+
+# ---- the tests ----
+
+# A folder for one test's files, removed when it ends.
+make_scratch() {
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+}
+
+# The bytes of a listing as text, so that a difference can be read.
+show_stream() {
+    od -An -c -w32 "$1" | head -n 12
+}
+
+same() {
+    local arch=$1 input=$2
+    require "$arch"
+    make_scratch
+    local file
+    file=$(input_file "$input" "$scratch")
+    cp "$file" "$WINEPREFIX/$config_path"
+    local mode failed=0
+    for mode in "" --apppools; do
+        local posix_code=0 windows_code=0
+        posix_listing "$input" "$file" $mode >"$scratch/posix" 2>"$scratch/posix.err" || posix_code=$?
+        wine_run "${windows_build[$arch]}/frontend/frontend.exe" --format raw $mode >"$scratch/windows" \
+            2>"$scratch/windows.err" || windows_code=$?
+        local what="$input ${mode:-(sites)}"
+        if [ "$posix_code" = "$windows_code" ] && cmp -s "$scratch/posix" "$scratch/windows"; then
+            echo "same: $what: exit code $posix_code, $(stat -c %s "$scratch/posix") bytes"
+            continue
+        fi
+        failed=1
+        echo "DIFFERENT: $what"
+        echo "  POSIX:   exit code $posix_code, $(stat -c %s "$scratch/posix") bytes $(head -c 300 "$scratch/posix.err")"
+        echo "  Windows: exit code $windows_code, $(stat -c %s "$scratch/windows") bytes $(head -c 300 "$scratch/windows.err")"
+        cmp "$scratch/posix" "$scratch/windows" 2>&1 | sed 's/^/  /' || true
+        echo "  POSIX bytes:"
+        show_stream "$scratch/posix"
+        echo "  Windows bytes:"
+        show_stream "$scratch/windows"
+    done
+    [ $failed = 0 ] || fail "the Windows build of $arch lists $input differently"
+}
+
+clean() {
+    local arch=$1 input=$2
+    require "$arch"
+    make_scratch
+    cp "$(input_file "$input" "$scratch")" "$WINEPREFIX/$config_path"
+    local mode
+    for mode in "" --apppools; do
+        local code=0
+        wine_run "${windows_build[$arch]}/frontend/frontend.exe" --format json $mode >"$scratch/out" \
+            2>"$scratch/err" || code=$?
+        [ "$code" = 0 ] || fail "$input ${mode:-(sites)}: exit code $code ($(head -c 300 "$scratch/err"))"
+        echo "clean: $input ${mode:-(sites)}: exit code 0, $(grep -c '"kind"' "$scratch/out") records"
+    done
+}
+
+# Every row of the POSIX table against what FormatMessageW prints for the same codes, both as
+# tools/print_system_messages.cpp writes them.
+messages() {
+    local arch=$1
+    require "$arch"
+    make_scratch
+    local rows='^ *\{0x[0-9A-F]{8}u, u".*"\},$'
+    sed -E 's/^ +/    /; s/ +$//' "$source_dir/src/platform/posix/SystemMessageTable.cpp" | grep -E "$rows" |
+        sort >"$scratch/table" || true
+    wine_run "${windows_build[$arch]}/print_system_messages.exe" | tr -d '\r' | grep -E "$rows" | sort \
+        >"$scratch/wine" || true
+    [ -s "$scratch/table" ] || fail "no rows found in SystemMessageTable.cpp"
+    [ -s "$scratch/wine" ] || fail "print_system_messages.exe printed no rows"
+    if ! diff -u "$scratch/table" "$scratch/wine" >"$scratch/diff"; then
+        sed 's/^/  /' "$scratch/diff"
+        fail "the POSIX message table (-) and FormatMessageW under Wine (+) differ"
+    fi
+    echo "same: $(wc -l <"$scratch/table") system message texts"
+}
+
+check() {
+    require "$1"
+    wine_run "${windows_build[$1]}/frontend/wine_checks.exe" "$2"
+}
+
+# On Windows there are no simulated machines to choose: the frontend says so and exits with 2.
+machine_options() {
+    local arch=$1 option
+    require "$arch"
+    make_scratch
+    for option in --machine --config; do
+        local code=0
+        wine_run "${windows_build[$arch]}/frontend/frontend.exe" "$option" "$source_dir" >"$scratch/out" \
+            2>"$scratch/err" || code=$?
+        [ "$code" = 2 ] || fail "frontend.exe $option: exit code $code, expected 2"
+        grep -q '^frontend: .*only the Linux build' "$scratch/err" || fail "frontend.exe $option said: $(cat "$scratch/err")"
+        [ "$(wc -l <"$scratch/err")" = 1 ] && [ ! -s "$scratch/out" ] || fail "frontend.exe $option wrote more than one line"
+        echo "ok: frontend.exe $option: exit code 2, $(cat "$scratch/err")"
+    done
+}
+
+command=${1:-}
+shift || true
+case $command in
+setup | cleanup | same | clean | messages | check) "$command" "$@" ;;
+machine-options) machine_options "$@" ;;
+*)
+    sed -n '2,/^set -/p' "$0" | sed '$d'
+    exit 2
+    ;;
+esac

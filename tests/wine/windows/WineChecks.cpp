@@ -1,0 +1,129 @@
+// Checks of the Windows build under Wine. The agent's two early exits: with another agent running, and
+// with no FrontEnd serving the pipe, it exits with 1 without writing anything. The configuration host's
+// COM server: created through COM as the agent creates it, it answers as its class and interfaces must.
+// Run as
+//   wine_checks.exe no-pipe | second-instance | com-server
+// from the folder that holds BrowseAgent.exe; prints what it saw and exits with 0 when the check holds.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "platform/AgentLauncher.h"
+#include "platform/AppHostInterfaces.h"
+#include "platform/FrontendHost.h"
+#include "platform/Holders.h"
+#include "platform/Kernel32.h"
+
+namespace {
+
+using win::launcher::AgentLaunch;
+using win::launcher::AgentOutcome;
+
+AgentLaunch Launch(bool servePipe) {
+    AgentLaunch launch;
+    launch.agentPath = (win::launcher::ProgramFolder() / "BrowseAgent.exe").string();
+    launch.servePipe = servePipe;
+    return launch;
+}
+
+bool Expect(const char* what, const AgentOutcome& outcome, int exitCode, bool connected) {
+    const bool held =
+        outcome.exitCode == exitCode && outcome.connected == connected && (connected || outcome.bytes.empty());
+    std::printf("%s %s: exit code %d (expected %d), %s, %zu bytes\n", held ? "ok" : "FAILED", what, outcome.exitCode,
+                exitCode, outcome.connected ? "connected" : "never connected", outcome.bytes.size());
+    return held;
+}
+
+bool NoPipe() {
+    return Expect("no pipe served", win::launcher::RunAgent(Launch(false)), 1, false);
+}
+
+// The agent holds an event of the pipe's name while it runs; a second one that finds it exits at once,
+// before it opens the pipe. The same run with the event gone connects, so it is the event that counts.
+bool SecondInstance() {
+    win::HANDLE event = win::CreateEventW(nullptr, win::FALSE, win::FALSE, u"__BrowseIIsPipe__");
+    if (event == nullptr) {
+        std::printf("FAILED: cannot create the instance event (error %u)\n",
+                    static_cast<unsigned>(win::GetLastError()));
+        return false;
+    }
+    const bool refused = Expect("another agent running", win::launcher::RunAgent(Launch(true)), 1, false);
+    win::CloseHandle(event);
+    const bool ran = Expect("no other agent running", win::launcher::RunAgent(Launch(true)), 0, true);
+    return refused && ran;
+}
+
+bool ExpectResult(const char* what, win::HRESULT got, win::HRESULT expected) {
+    std::printf("%s %s: 0x%08x (expected 0x%08x)\n", got == expected ? "ok" : "FAILED", what,
+                static_cast<unsigned>(got), static_cast<unsigned>(expected));
+    return got == expected;
+}
+
+// An outer object for the aggregation request, which the admin manager refuses.
+struct Outer final : win::IUnknown {
+    win::HRESULT STDMETHODCALLTYPE QueryInterface(win::REFIID, void** object) override {
+        *object = nullptr;
+        return win::E_NOINTERFACE;
+    }
+    win::ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    win::ULONG STDMETHODCALLTYPE Release() override { return 1; }
+};
+
+win::HRESULT Create(win::IUnknown* outer, win::REFIID iid, void** object) {
+    return win::CoCreateInstance(win::CLSID_AppHostAdminManager, outer, win::CLSCTX_INPROC_SERVER, iid, object);
+}
+
+win::HRESULT Section(win::IAppHostAdminManager& manager, const char16_t* name, const char16_t* path) {
+    win::UniqueBstr sectionName(win::SysAllocString(name));
+    win::UniqueBstr sectionPath(win::SysAllocString(path));
+    win::ComPtr<win::IAppHostElement> section;
+    return manager.GetAdminSection(sectionName.Get(), sectionPath.Get(), section.Put());
+}
+
+// The class as COM serves it from the registered DLL: its factory, its interfaces through
+// QueryInterface, and its answers to requests that need no configuration file.
+bool ComServer() {
+    const win::HRESULT started = win::CoInitialize(nullptr);
+    bool held = true;
+    {
+        Outer outer;
+        win::ComPtr<win::IUnknown> refused;
+        held &= ExpectResult("aggregation", Create(&outer, win::IID_IUnknown, refused.PutVoid()),
+                             win::CLASS_E_NOAGGREGATION);
+        win::ComPtr<win::IAppHostElement> element;
+        held &= ExpectResult("an interface it does not have",
+                             Create(nullptr, win::IID_IAppHostElement, element.PutVoid()), win::E_NOINTERFACE);
+        win::ComPtr<win::IUnknown> unknown;
+        held &= ExpectResult("IUnknown", Create(nullptr, win::IID_IUnknown, unknown.PutVoid()), win::S_OK);
+        win::ComPtr<win::IAppHostAdminManager> manager;
+        if (unknown)
+            held &= ExpectResult("IAppHostAdminManager through QueryInterface",
+                                 unknown->QueryInterface(win::IID_IAppHostAdminManager, manager.PutVoid()), win::S_OK);
+        if (manager) {
+            held &= ExpectResult("a path outside MACHINE/WEBROOT/APPHOST",
+                                 Section(*manager.Get(), u"system.applicationHost/sites", u"MACHINE/WEBROOT"),
+                                 win::E_INVALIDARG);
+            held &= ExpectResult("a section it does not serve",
+                                 Section(*manager.Get(), u"system.webServer/asp", u"MACHINE/WEBROOT/APPHOST"),
+                                 win::HRESULT_INVALID_INDEX);
+        }
+        held &= manager && unknown;
+    }
+    if (started == win::S_OK) win::CoUninitialize();
+    return held;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc == 2 && std::strcmp(argv[1], "no-pipe") == 0) return NoPipe() ? 0 : 1;
+        if (argc == 2 && std::strcmp(argv[1], "second-instance") == 0) return SecondInstance() ? 0 : 1;
+        if (argc == 2 && std::strcmp(argv[1], "com-server") == 0) return ComServer() ? 0 : 1;
+        std::fprintf(stderr, "usage: wine_checks no-pipe | second-instance | com-server\n");
+    } catch (const std::exception& failure) {
+        std::printf("FAILED: %s\n", failure.what());
+    }
+    return 2;
+}
