@@ -12,8 +12,10 @@ jobs=$(nproc)
 
 "$root/scripts/setup.sh"
 
+# -O1 with line tables only: the sanitizers' usual setting, and it builds in about half the time of -O2 -g
+# while the reports still name file and line. Assertions stay on.
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 
 logs="$build/sanitizer-logs"
