@@ -44,8 +44,9 @@ bool IsXmlSpace(char c) {
 void DeclareUtf8(std::string& text) {
     if (text.rfind("<?xml", 0) != 0 || text.size() < 6 || !IsXmlSpace(text[5])) return;
     const std::size_t end = text.find("?>");
-    std::size_t at = text.find("encoding", 0);
-    if (end == std::string::npos || at == std::string::npos || at > end) return;
+    if (end == std::string::npos) return;
+    std::size_t at = std::string_view(text.data(), end).find("encoding");
+    if (at == std::string::npos) return;
     at += 8;
     while (at < end && IsXmlSpace(text[at])) ++at;
     if (at >= end || text[at] != '=') return;

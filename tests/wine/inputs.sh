@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Awkward and broken applicationHost.config files, made on demand so that none needs to be kept in the
 # tree byte by byte. Sourced by run.sh: `make_input NAME FILE` writes input NAME to FILE.
 #
@@ -15,12 +16,16 @@
 #                         not well-formed (XML, namespaces) outside the sections the host reads: Windows'
 #                         XmlLite refuses them, Wine's and pugixml read past.
 
+# shellcheck disable=SC2034 # the two lists are read by CMakeLists.txt, which makes a test of each name
 same_inputs=(empty binary truncated utf16le utf16be utf8-bom declared-windows-1252 declared-utf16-without-bom
     ill-formed-utf8 references-and-markup deep-nesting huge duplicate-attribute-on-site
     duplicate-attribute-on-pool control-character-in-site control-character-in-pool text-after-root two-roots
     mismatched-end-tag long-attribute nul-byte)
 clean_inputs=(attribute-references doctype undefined-entity lt-in-attribute duplicate-attribute-elsewhere
     undeclared-prefix)
+
+# The top of the checkout, set by the script that sources this file.
+: "${source_dir:?}"
 
 demo_config() {
     cat "$source_dir/machines/demo/drive_c/Windows/System32/inetsrv/config/applicationHost.config"
@@ -33,6 +38,7 @@ demo_with() {
 
 repeat() {  # repeat COUNT TEXT: TEXT COUNT times, %d replaced by the count so far
     local i
+    # shellcheck disable=SC2059 # the text is the format
     for ((i = 1; i <= $1; i++)); do printf "$2" "$i"; done
 }
 
@@ -48,7 +54,7 @@ sections() {  # the sites and pools sections around $1 and $2
 }
 
 make_input() {
-    local name=$1 out=$2
+    local name=$1 out=$2 i
     case $name in
     empty) : >"$out" ;;
     binary) repeat 16 "$(printf '%b' "$(printf '\\0%03o' $(seq 1 255))" | sed 's/%/%%/g')" >"$out" ;;

@@ -44,8 +44,13 @@ fail() {
     exit 1
 }
 
+# Exit code 124 (from timeout) means the program hung.
 wine_run() {
     timeout -k 10 "$run_timeout" wine "$@"
+}
+
+describe_code() {
+    if [ "$1" = 124 ]; then echo "no end after $run_timeout s (hung)"; else echo "exit code $1"; fi
 }
 
 # ---- setup and cleanup ----
@@ -180,7 +185,7 @@ same() {
         failed=1
         echo "DIFFERENT: $what"
         echo "  POSIX:   exit code $posix_code, $(stat -c %s "$scratch/posix") bytes $(head -c 300 "$scratch/posix.err")"
-        echo "  Windows: exit code $windows_code, $(stat -c %s "$scratch/windows") bytes $(head -c 300 "$scratch/windows.err")"
+        echo "  Windows: $(describe_code "$windows_code"), $(stat -c %s "$scratch/windows") bytes $(head -c 300 "$scratch/windows.err")"
         cmp "$scratch/posix" "$scratch/windows" 2>&1 | sed 's/^/  /' || true
         echo "  POSIX bytes:"
         show_stream "$scratch/posix"
@@ -200,7 +205,7 @@ clean() {
         local code=0
         wine_run "${windows_build[$arch]}/frontend/frontend.exe" --format json $mode >"$scratch/out" \
             2>"$scratch/err" || code=$?
-        [ "$code" = 0 ] || fail "$input ${mode:-(sites)}: exit code $code ($(head -c 300 "$scratch/err"))"
+        [ "$code" = 0 ] || fail "$input ${mode:-(sites)}: $(describe_code "$code") ($(head -c 300 "$scratch/err"))"
         echo "clean: $input ${mode:-(sites)}: exit code 0, $(grep -c '"kind"' "$scratch/out") records"
     done
 }
@@ -241,7 +246,9 @@ machine_options() {
             2>"$scratch/err" || code=$?
         [ "$code" = 2 ] || fail "frontend.exe $option: exit code $code, expected 2"
         grep -q '^frontend: .*only the Linux build' "$scratch/err" || fail "frontend.exe $option said: $(cat "$scratch/err")"
-        [ "$(wc -l <"$scratch/err")" = 1 ] && [ ! -s "$scratch/out" ] || fail "frontend.exe $option wrote more than one line"
+        if [ "$(wc -l <"$scratch/err")" != 1 ] || [ -s "$scratch/out" ]; then
+            fail "frontend.exe $option wrote more than one line"
+        fi
         echo "ok: frontend.exe $option: exit code 2, $(cat "$scratch/err")"
     done
 }
