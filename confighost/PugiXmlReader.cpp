@@ -28,30 +28,32 @@ Encoded DetectEncoding(const std::vector<char>& bytes) {
     return {pugi::encoding_utf8, 0};
 }
 
-// Whether `text` is all ASCII, eight bytes at a time.
-bool IsAscii(std::string_view text) {
+// Widens `utf8` into `out` four bytes at a time; false, with `out` of no use, when a byte is not ASCII.
+bool WidenAscii(std::string_view utf8, char16_t* out) {
     std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        if ((word & 0x8080808080808080ull) != 0) return false;
+    for (; i + 4 <= utf8.size(); i += 4) {
+        std::uint32_t bytes;
+        std::memcpy(&bytes, utf8.data() + i, sizeof bytes);
+        if ((bytes & 0x80808080u) != 0) return false;
+        std::uint64_t units = bytes;
+        units = (units | units << 16) & 0x0000FFFF0000FFFFull;
+        units = (units | units << 8) & 0x00FF00FF00FF00FFull;
+        std::memcpy(out + i, &units, sizeof units);
     }
-    for (; i < text.size(); ++i)
-        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    for (; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x80) return false;
+        out[i] = byte;
+    }
     return true;
 }
 
 // pugixml holds UTF-8; each text is converted once, into a buffer that is reused from text to text. The
-// texts of a configuration are nearly all ASCII, which widens a byte at a time without decoding.
+// texts of a configuration are nearly all ASCII, which widens without decoding.
 void ToUtf16(const char* text, std::u16string& out) {
     const std::string_view utf8(text);
-    if (!IsAscii(utf8)) {
-        out = win::Utf8ToUtf16(utf8);
-        return;
-    }
     out.resize(utf8.size());
-    char16_t* wide = out.data();
-    for (std::size_t i = 0; i < utf8.size(); ++i) wide[i] = static_cast<unsigned char>(utf8[i]);
+    if (!WidenAscii(utf8, out.data())) out = win::Utf8ToUtf16(utf8);
 }
 
 // XML allows no control character but tab, line feed and carriage return, written or as a reference;

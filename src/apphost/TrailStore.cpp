@@ -34,16 +34,31 @@ std::size_t GetNumber(const std::uint8_t*& in) {
     }
 }
 
+// Narrows `text` into `out`, four characters at a time; false when a character does not fit in a byte
+// (what was written then is of no use).
+bool NarrowInto(std::u16string_view text, std::uint8_t* out) {
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        std::uint64_t units;
+        std::memcpy(&units, text.data() + i, sizeof units);
+        if ((units & 0xFF00FF00FF00FF00ull) != 0) return false;
+        units = (units | units >> 8) & 0x0000FFFF0000FFFFull;
+        units = (units | units >> 16) & 0x00000000FFFFFFFFull;
+        const auto bytes = static_cast<std::uint32_t>(units);
+        std::memcpy(out + i, &bytes, sizeof bytes);
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] >= 0x100) return false;
+        out[i] = static_cast<std::uint8_t>(text[i]);
+    }
+    return true;
+}
+
 // Writes `text` at `out`: its kind, its length, and its characters, narrowed when they all fit in a byte.
 std::uint8_t* PutValue(std::uint8_t* out, std::u16string_view text) {
     std::uint8_t* kind = out;
     out = PutNumber(out + 1, text.size());
-    char16_t all = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        all |= text[i];
-        out[i] = static_cast<std::uint8_t>(text[i]);
-    }
-    if (all < 0x100) {
+    if (NarrowInto(text, out)) {
         *kind = Narrow;
         return out + text.size();
     }
