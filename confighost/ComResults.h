@@ -21,6 +21,10 @@ inline win::HRESULT ReturnBstr(std::u16string_view text, win::BSTR* out) {
     return win::S_OK;
 }
 
+// Widens the UTF-8 `text` into a new BSTR, with one allocation: an ASCII text, as nearly every value
+// is, straight into the BSTR. E_OUTOFMEMORY, writing nothing, when none can be allocated.
+win::HRESULT ReturnBstr(std::string_view text, win::BSTR* out);
+
 // Creates a host object for the caller, who receives its one reference.
 template <typename Object, typename Interface, typename... Args>
 win::HRESULT ReturnNew(Interface** out, Args&&... args) {

@@ -1,6 +1,5 @@
 // The neutral in-memory model of the two sections of an applicationHost.config: elements with their
-// names, attributes, children and (for the kinds that have one) their collection items, every text
-// already in UTF-16. It is built once per load (ModelBuilder) and then only read, by any number of
+// names (in UTF-16), attributes, children and (for the kinds that have one) their collection items. It is built once per load (ModelBuilder) and then only read, by any number of
 // COM objects that share it.
 #pragma once
 
@@ -18,9 +17,11 @@ namespace confighost {
 using NodeId = std::uint32_t;
 inline constexpr NodeId NoNode = UINT32_MAX;
 
+// A value is kept in UTF-8, as files nearly always hold it: half the memory of UTF-16 for a hosting
+// server's millions of values, and it is widened only when it is read.
 struct Attribute {
     std::u16string_view name;
-    std::u16string_view value;
+    std::string_view value;
 };
 
 // Ranges index the document's shared arrays, so that an element costs no allocation of its own.
@@ -58,6 +59,7 @@ private:
     friend class ModelBuilder;
 
     TextArena texts_;
+    Utf8TextArena values_;
     std::vector<Node> nodes_;
     std::vector<Attribute> attributes_;
     std::vector<NodeId> children_;

@@ -72,7 +72,7 @@ NodeId ModelBuilder::AddNode(std::u16string_view name, NodeKind kind, NodeId par
     return static_cast<NodeId>(document_->nodes_.size() - 1);
 }
 
-void ModelBuilder::AddAttribute(std::u16string_view name, std::u16string_view value) {
+void ModelBuilder::AddAttribute(std::u16string_view name, std::string_view value) {
     if (frames_.empty() || frames_.back().node == NoNode) return;
     const NodeId node = frames_.back().node;
     const std::u16string_view interned = Intern(name);
@@ -80,7 +80,7 @@ void ModelBuilder::AddAttribute(std::u16string_view name, std::u16string_view va
         wellFormed_ = false;
         return;
     }
-    document_->attributes_.push_back({interned, document_->texts_.Store(value)});
+    document_->attributes_.push_back({interned, document_->values_.Store(value)});
     ++document_->nodes_[node].attributeCount;
 }
 

@@ -28,7 +28,8 @@ public:
     // the file must be as well-formed as when it is built, so the reader checks what the builder would
     // have (no attribute name written twice on an element) and what the reader checks of built elements.
     bool SkippedNeedsChecking() const { return skippedNeedsChecking_; }
-    void AddAttribute(std::u16string_view name, std::u16string_view value);
+    // `value` is UTF-8; the document keeps a copy.
+    void AddAttribute(std::u16string_view name, std::string_view value);
     void EndElement();
 
     // Makes room for the elements of an input of `bytes` bytes, so that the model of a large file is not

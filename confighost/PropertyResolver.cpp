@@ -18,15 +18,15 @@ const Attribute* FindWritten(const Document& document, NodeId element, std::u16s
 }
 
 // A state attribute written on the element stands for the running server's answer on a test machine.
-std::u16string_view RuntimeStateText(const Document& document, NodeId element, std::u16string_view name) {
+std::string_view RuntimeStateText(const Document& document, NodeId element, std::u16string_view name) {
     if (const Attribute* written = document.FindAttribute(element, name)) return written->value;
     const std::u16string_view autoStartName =
         document.At(element).kind == NodeKind::Site ? u"serverAutoStart" : u"autoStart";
     const SchemaProperty* autoStart = FindSchemaProperty(document.At(element).kind, autoStartName);
     const Attribute* written = FindWritten(document, element, autoStartName, true);
     const std::optional<bool> started = ParseBool(written ? written->value : autoStart->defaultText);
-    if (!started) return u"Unknown";
-    return *started ? u"Started" : u"Stopped";
+    if (!started) return "Unknown";
+    return *started ? "Started" : "Stopped";
 }
 
 }  // namespace

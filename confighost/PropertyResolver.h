@@ -14,7 +14,7 @@ namespace confighost {
 struct ResolvedProperty {
     std::u16string_view name;  // stable: the document's or the schema's own text
     PropertyType type;
-    std::u16string_view text;  // as written, as defaulted, or the state word; NUL-terminated
+    std::string_view text;  // UTF-8: as written, as defaulted, or the state word
 };
 
 // None when the element has no property of that name (0x80070585 for the caller).

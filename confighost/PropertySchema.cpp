@@ -15,25 +15,25 @@ constexpr bool Key = false;
 constexpr bool Inheritable = true;
 
 constexpr std::array Schema{
-    SchemaEntry{NodeKind::Site, {u"name", PropertyType::String, u"", Key}},
-    SchemaEntry{NodeKind::Site, {u"id", PropertyType::UInt, u"0", Key}},
-    SchemaEntry{NodeKind::Site, {u"serverAutoStart", PropertyType::Bool, u"true", Inheritable}},
-    SchemaEntry{NodeKind::Site, {u"state", PropertyType::RuntimeState, u"", Key}},
-    SchemaEntry{NodeKind::Binding, {u"protocol", PropertyType::String, u"", Inheritable}},
-    SchemaEntry{NodeKind::Binding, {u"bindingInformation", PropertyType::String, u"", Inheritable}},
+    SchemaEntry{NodeKind::Site, {u"name", PropertyType::String, "", Key}},
+    SchemaEntry{NodeKind::Site, {u"id", PropertyType::UInt, "0", Key}},
+    SchemaEntry{NodeKind::Site, {u"serverAutoStart", PropertyType::Bool, "true", Inheritable}},
+    SchemaEntry{NodeKind::Site, {u"state", PropertyType::RuntimeState, "", Key}},
+    SchemaEntry{NodeKind::Binding, {u"protocol", PropertyType::String, "", Inheritable}},
+    SchemaEntry{NodeKind::Binding, {u"bindingInformation", PropertyType::String, "", Inheritable}},
     // On a real server these two come from the certificate bindings of the HTTP stack; a test machine
     // writes them on the element.
-    SchemaEntry{NodeKind::Binding, {u"certificateHash", PropertyType::String, u"", Inheritable}},
-    SchemaEntry{NodeKind::Binding, {u"certificateStoreName", PropertyType::String, u"", Inheritable}},
-    SchemaEntry{NodeKind::Application, {u"path", PropertyType::String, u"", Key}},
-    SchemaEntry{NodeKind::Application, {u"applicationPool", PropertyType::String, u"", Inheritable}},
-    SchemaEntry{NodeKind::VirtualDirectory, {u"path", PropertyType::String, u"", Key}},
-    SchemaEntry{NodeKind::VirtualDirectory, {u"physicalPath", PropertyType::String, u"", Inheritable}},
-    SchemaEntry{NodeKind::Pool, {u"name", PropertyType::String, u"", Key}},
-    SchemaEntry{NodeKind::Pool, {u"managedRuntimeVersion", PropertyType::String, u"", Inheritable}},
-    SchemaEntry{NodeKind::Pool, {u"managedPipelineMode", PropertyType::PipelineMode, u"Integrated", Inheritable}},
-    SchemaEntry{NodeKind::Pool, {u"autoStart", PropertyType::Bool, u"true", Inheritable}},
-    SchemaEntry{NodeKind::Pool, {u"state", PropertyType::RuntimeState, u"", Key}},
+    SchemaEntry{NodeKind::Binding, {u"certificateHash", PropertyType::String, "", Inheritable}},
+    SchemaEntry{NodeKind::Binding, {u"certificateStoreName", PropertyType::String, "", Inheritable}},
+    SchemaEntry{NodeKind::Application, {u"path", PropertyType::String, "", Key}},
+    SchemaEntry{NodeKind::Application, {u"applicationPool", PropertyType::String, "", Inheritable}},
+    SchemaEntry{NodeKind::VirtualDirectory, {u"path", PropertyType::String, "", Key}},
+    SchemaEntry{NodeKind::VirtualDirectory, {u"physicalPath", PropertyType::String, "", Inheritable}},
+    SchemaEntry{NodeKind::Pool, {u"name", PropertyType::String, "", Key}},
+    SchemaEntry{NodeKind::Pool, {u"managedRuntimeVersion", PropertyType::String, "", Inheritable}},
+    SchemaEntry{NodeKind::Pool, {u"managedPipelineMode", PropertyType::PipelineMode, "Integrated", Inheritable}},
+    SchemaEntry{NodeKind::Pool, {u"autoStart", PropertyType::Bool, "true", Inheritable}},
+    SchemaEntry{NodeKind::Pool, {u"state", PropertyType::RuntimeState, "", Key}},
 };
 
 }  // namespace

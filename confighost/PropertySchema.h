@@ -20,7 +20,7 @@ enum class PropertyType : std::uint8_t {
 struct SchemaProperty {
     std::u16string_view name;
     PropertyType type;
-    std::u16string_view defaultText;  // the default as the file would write it
+    std::string_view defaultText;  // the default as the file would write it
     bool inheritable;                 // keys and state are never taken from a defaults element
 };
 

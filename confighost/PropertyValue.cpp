@@ -1,6 +1,5 @@
 #include "confighost/PropertyValue.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -10,7 +9,7 @@
 namespace confighost {
 namespace {
 
-win::HRESULT WriteString(std::u16string_view text, win::VARIANT* value) {
+win::HRESULT WriteString(std::string_view text, win::VARIANT* value) {
     win::BSTR copy = nullptr;
     if (win::HRESULT hr = ReturnBstr(text, &copy); win::FAILED(hr)) return hr;
     value->vt = win::VT_BSTR;
@@ -18,7 +17,7 @@ win::HRESULT WriteString(std::u16string_view text, win::VARIANT* value) {
     return win::S_OK;
 }
 
-win::HRESULT WriteUInt(std::u16string_view text, win::VARIANT* value) {
+win::HRESULT WriteUInt(std::string_view text, win::VARIANT* value) {
     const std::optional<std::uint32_t> number = ParseUInt(text);
     if (!number) return win::HRESULT_INVALID_DATA;
     value->vt = win::VT_UI4;
@@ -26,7 +25,7 @@ win::HRESULT WriteUInt(std::u16string_view text, win::VARIANT* value) {
     return win::S_OK;
 }
 
-win::HRESULT WriteBool(std::u16string_view text, win::VARIANT* value) {
+win::HRESULT WriteBool(std::string_view text, win::VARIANT* value) {
     const std::optional<bool> flag = ParseBool(text);
     if (!flag) return win::HRESULT_INVALID_DATA;
     value->vt = win::VT_BOOL;
@@ -34,7 +33,7 @@ win::HRESULT WriteBool(std::u16string_view text, win::VARIANT* value) {
     return win::S_OK;
 }
 
-win::HRESULT WritePipelineMode(std::u16string_view text, win::VARIANT* value) {
+win::HRESULT WritePipelineMode(std::string_view text, win::VARIANT* value) {
     const std::optional<EnumValue> mode = ParsePipelineMode(text);
     if (!mode) return win::HRESULT_INVALID_DATA;
     value->vt = win::VT_I4;
@@ -43,14 +42,12 @@ win::HRESULT WritePipelineMode(std::u16string_view text, win::VARIANT* value) {
 }
 
 // "007" reads as 7; the string form says what the configuration system understood.
-win::HRESULT WriteDecimal(std::u16string_view text, win::BSTR* out) {
+win::HRESULT WriteDecimal(std::string_view text, win::BSTR* out) {
     const std::optional<std::uint32_t> number = ParseUInt(text);
     if (!number) return ReturnBstr(text, out);
     std::array<char, 16> digits{};
     const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), *number);
-    std::array<char16_t, 16> wide{};
-    std::copy(digits.data(), written.ptr, wide.begin());
-    return ReturnBstr(std::u16string_view(wide.data(), written.ptr - digits.data()), out);
+    return ReturnBstr(std::string_view(digits.data(), written.ptr), out);
 }
 
 }  // namespace
@@ -76,7 +73,7 @@ win::HRESULT WriteStringForm(const ResolvedProperty& property, win::BSTR* text) 
             return WriteDecimal(property.text, text);
         case PropertyType::Bool: {
             const std::optional<bool> flag = ParseBool(property.text);
-            return ReturnBstr(!flag ? property.text : *flag ? u"true" : u"false", text);
+            return ReturnBstr(!flag ? property.text : *flag ? "true" : "false", text);
         }
         case PropertyType::PipelineMode: {
             const std::optional<EnumValue> mode = ParsePipelineMode(property.text);

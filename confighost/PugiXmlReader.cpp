@@ -28,32 +28,11 @@ Encoded DetectEncoding(const std::vector<char>& bytes) {
     return {pugi::encoding_utf8, 0};
 }
 
-// Widens `utf8` into `out` four bytes at a time; false, with `out` of no use, when a byte is not ASCII.
-bool WidenAscii(std::string_view utf8, char16_t* out) {
-    std::size_t i = 0;
-    for (; i + 4 <= utf8.size(); i += 4) {
-        std::uint32_t bytes;
-        std::memcpy(&bytes, utf8.data() + i, sizeof bytes);
-        if ((bytes & 0x80808080u) != 0) return false;
-        std::uint64_t units = bytes;
-        units = (units | units << 16) & 0x0000FFFF0000FFFFull;
-        units = (units | units << 8) & 0x00FF00FF00FF00FFull;
-        std::memcpy(out + i, &units, sizeof units);
-    }
-    for (; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte >= 0x80) return false;
-        out[i] = byte;
-    }
-    return true;
-}
-
-// pugixml holds UTF-8; each text is converted once, into a buffer that is reused from text to text. The
-// texts of a configuration are nearly all ASCII, which widens without decoding.
+// pugixml holds UTF-8; each name is converted into a buffer that is reused from name to name.
 void ToUtf16(const char* text, std::u16string& out) {
     const std::string_view utf8(text);
     out.resize(utf8.size());
-    if (!WidenAscii(utf8, out.data())) out = win::Utf8ToUtf16(utf8);
+    if (!win::WidenAscii(utf8, out.data())) out = win::Utf8ToUtf16(utf8);
 }
 
 // XML allows no control character but tab, line feed and carriage return, written or as a reference;
@@ -61,12 +40,12 @@ void ToUtf16(const char* text, std::u16string& out) {
 // configuration system, so no U+0001 or U+0002 can reach a record and break the stream's framing.
 // Every value of a large file passes here, so eight bytes are looked at together until a word may hold a
 // byte below 0x20 (tab, line feed and carriage return included); from there on, one at a time.
-bool IsXmlText(const char* text) {
-    const std::size_t length = std::strlen(text);
+bool IsXmlText(std::string_view text) {
+    const std::size_t length = text.size();
     std::size_t i = 0;
     for (; i + 8 <= length; i += 8) {
         std::uint64_t word;
-        std::memcpy(&word, text + i, sizeof word);
+        std::memcpy(&word, text.data() + i, sizeof word);
         if (((word - 0x2020202020202020ull) & ~word & 0x8080808080808080ull) != 0) break;
     }
     for (; i < length; ++i) {
@@ -123,9 +102,9 @@ private:
         }
         for (pugi::xml_attribute attribute : element.attributes()) {
             ToUtf16(attribute.name(), name_);
-            if (!IsXmlText(attribute.value())) wellFormed_ = false;
-            ToUtf16(attribute.value(), value_);
-            builder_.AddAttribute(name_, value_);
+            const std::string_view value = attribute.value();
+            if (!IsXmlText(value)) wellFormed_ = false;
+            builder_.AddAttribute(name_, value);
         }
         return true;
     }
@@ -189,7 +168,6 @@ private:
     ModelBuilder& builder_;
     bool wellFormed_ = true;
     std::u16string name_;
-    std::u16string value_;
 };
 
 // pugixml accepts text and further elements beside the document element; XML does not. Parsed as a

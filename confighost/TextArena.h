@@ -3,6 +3,7 @@
 // keeps loading linear and the memory compact, and a text never moves while the arena lives.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -10,17 +11,47 @@
 
 namespace confighost {
 
-class TextArena {
+template <typename Char>
+class BasicTextArena {
 public:
-    // Copies `text` in with a terminating NUL, so that the copy can go straight to SysAllocString.
-    std::u16string_view Store(std::u16string_view text);
+    // Copies `text` in with a terminating NUL, so that the copy can also be read as a C string.
+    std::basic_string_view<Char> Store(std::basic_string_view<Char> text) {
+        Char* copy = Reserve(text.size() + 1);
+        std::copy(text.begin(), text.end(), copy);
+        copy[text.size()] = Char{};
+        return {copy, text.size()};
+    }
 
 private:
-    char16_t* Reserve(std::size_t units);
+    // Large enough that a hosting server's texts take a few hundred blocks, not thousands.
+    static constexpr std::size_t BlockUnits = 256 * 1024;
+    // Texts longer than this get a block of their own, so that one long text wastes no shared block.
+    static constexpr std::size_t OwnBlockUnits = BlockUnits / 8;
 
-    std::vector<std::unique_ptr<char16_t[]>> blocks_;
-    char16_t* free_ = nullptr;
+    Char* Reserve(std::size_t units) {
+        if (units > OwnBlockUnits) {
+            blocks_.push_back(std::make_unique_for_overwrite<Char[]>(units));
+            return blocks_.back().get();
+        }
+        if (units > left_) {
+            blocks_.push_back(std::make_unique_for_overwrite<Char[]>(BlockUnits));
+            free_ = blocks_.back().get();
+            left_ = BlockUnits;
+        }
+        Char* out = free_;
+        free_ += units;
+        left_ -= units;
+        return out;
+    }
+
+    std::vector<std::unique_ptr<Char[]>> blocks_;
+    Char* free_ = nullptr;
     std::size_t left_ = 0;
 };
+
+// Element and attribute names, which the agent asks for by their UTF-16 names.
+using TextArena = BasicTextArena<char16_t>;
+// Attribute values, as UTF-8.
+using Utf8TextArena = BasicTextArena<char>;
 
 }  // namespace confighost

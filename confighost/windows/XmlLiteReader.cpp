@@ -127,7 +127,7 @@ private:
             if (win::HRESULT named = reader_.Name(name); win::FAILED(named)) return named;
             if (win::HRESULT valued = reader_.Value(value); win::FAILED(valued)) return valued;
             if (!IsXmlText(value)) wellFormed_ = false;
-            builder_.AddAttribute(name, value);
+            builder_.AddAttribute(name, win::Utf16ToUtf8(value));
         }
         return win::S_OK;
     }

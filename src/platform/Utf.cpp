@@ -1,6 +1,7 @@
 #include "platform/Utf.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace win {
 namespace {
@@ -88,6 +89,25 @@ std::string Utf16ToUtf8(std::u16string_view text) {
         AppendUtf8(out, code);
     }
     return out;
+}
+
+bool WidenAscii(std::string_view text, char16_t* out) {
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        std::uint32_t bytes;
+        std::memcpy(&bytes, text.data() + i, sizeof bytes);
+        if ((bytes & 0x80808080u) != 0) return false;
+        std::uint64_t units = bytes;
+        units = (units | units << 16) & 0x0000FFFF0000FFFFull;
+        units = (units | units << 8) & 0x00FF00FF00FF00FFull;
+        std::memcpy(out + i, &units, sizeof units);
+    }
+    for (; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80) return false;
+        out[i] = byte;
+    }
+    return true;
 }
 
 } // namespace win
