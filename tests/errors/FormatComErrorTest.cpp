@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "FailingAllocator.h"
+#include "support/allocation/FailingAllocation.h"
 #include "TestErrorInfo.h"
 #include "errors/FormatComError.h"
 #include "platform/TestSeams.h"
@@ -39,9 +39,9 @@ std::u16string Compose(const Example& e) {
     if (e.description) info.emplace(*e.description);
     const _com_error error(hr, info ? &*info : nullptr, true);
     if (e.failure == Failure::ReplacementBuffer) seams::ArmFault(seams::Fault::LocalAlloc, 0);
-    if (e.failure == Failure::Composing) failing_allocator::FailNth(1);
+    if (e.failure == Failure::Composing) allocfail::FailAllocation(1);
     std::u16string text = e.form == Form::Hresult ? FormatComError(hr) : FormatComError(error);
-    failing_allocator::Disarm();
+    allocfail::Disarm();
     seams::ResetFaults();
     return text;
 }
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, FormatComErrorExamples, ::testing::ValuesIn(k
 class FormatComErrorTest : public ::testing::Test {
 protected:
     void SetUp() override { seams::ResetFaults(); }
-    void TearDown() override { failing_allocator::Disarm(); }
+    void TearDown() override { allocfail::Disarm(); }
 };
 
 TEST_F(FormatComErrorTest, FallbackIsTheFixedText) {
@@ -120,7 +120,7 @@ TEST_F(FormatComErrorTest, AnyFailedAllocationGivesTheFallback) {
     const std::u16string whole = FormatComError(MakeHresult(0x80070002u));
     int fallbacks = 0;
     for (unsigned long nth = 1; nth <= 20; ++nth) {
-        failing_allocator::FailNth(nth);
+        allocfail::FailAllocation(nth);
         std::u16string text;
         bool raised = false;
         try {
@@ -128,7 +128,7 @@ TEST_F(FormatComErrorTest, AnyFailedAllocationGivesTheFallback) {
         } catch (...) {
             raised = true;
         }
-        failing_allocator::Disarm();
+        allocfail::Disarm();
         EXPECT_FALSE(raised) << nth;
         EXPECT_TRUE(text == whole || text == browse::ComposeFailureText) << nth;
         if (text == browse::ComposeFailureText) ++fallbacks;
@@ -137,14 +137,14 @@ TEST_F(FormatComErrorTest, AnyFailedAllocationGivesTheFallback) {
 }
 
 TEST_F(FormatComErrorTest, OnlyAFailingFallbackLeavesTheFunction) {
-    failing_allocator::FailAll();
+    allocfail::FailAllocation(1, true);
     bool raisedBadAlloc = false;
     try {
         FormatComError(MakeHresult(0x80070002u));
     } catch (const std::bad_alloc&) {
         raisedBadAlloc = true;
     }
-    failing_allocator::Disarm();
+    allocfail::Disarm();
     EXPECT_TRUE(raisedBadAlloc);
 }
 

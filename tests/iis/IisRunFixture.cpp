@@ -1,6 +1,6 @@
 #include "IisRunFixture.h"
 
-#include "AllocationFailure.h"
+#include "support/allocation/FailingAllocation.h"
 #include "RecordLines.h"
 #include "apphost/MessageTrail.h"
 #include "confighost/ConfigHost.h"

@@ -7,7 +7,7 @@
 #include <new>
 #include <optional>
 
-#include "AllocationFailure.h"
+#include "support/allocation/FailingAllocation.h"
 #include "TestMachine.h"
 #include "iis/BrowserBase.h"
 #include "iis/IisProbe.h"

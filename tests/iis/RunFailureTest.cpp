@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "AllocationFailure.h"
+#include "support/allocation/FailingAllocation.h"
 #include "ExpectedRecords.h"
 #include "IisRunFixture.h"
 #include "confighost/ConfigHost.h"

@@ -1,5 +1,6 @@
-// Makes the standard allocation fail for real: this test program replaces the global operator new, which
-// raises std::bad_alloc once armed. Only the allocations of this thread after arming count.
+// Makes the standard allocation fail for real: the test programs built with this replace the global
+// operator new, which raises std::bad_alloc once armed. Only the allocations of this thread after arming
+// count.
 #pragma once
 
 namespace allocfail {

@@ -1,4 +1,4 @@
-#include "AllocationFailure.h"
+#include "support/allocation/FailingAllocation.h"
 
 #include <cstdlib>
 #include <new>
