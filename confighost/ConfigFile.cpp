@@ -5,7 +5,7 @@
 
 namespace confighost {
 
-win::HRESULT ReadConfigFile(const std::filesystem::path& file, std::vector<char>& bytes) {
+win::HRESULT ReadConfigFile(const std::filesystem::path& file, FileBytes& bytes) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return win::HRESULT_FILE_NOT_FOUND;
     std::ifstream in(file, std::ios::binary);

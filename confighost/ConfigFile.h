@@ -4,12 +4,31 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/WinTypes.h"
 
 namespace confighost {
 
-win::HRESULT ReadConfigFile(const std::filesystem::path& file, std::vector<char>& bytes);
+// Leaves the elements it makes as they come: the file is read over them at once, and a hosting server's
+// file is a hundred megabytes that need not be zeroed first.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+using FileBytes = std::vector<char, UninitializedAllocator<char>>;
+
+win::HRESULT ReadConfigFile(const std::filesystem::path& file, FileBytes& bytes);
 
 }  // namespace confighost

@@ -12,7 +12,7 @@ namespace confighost {
 namespace {
 
 LoadedConfig Load(const std::filesystem::path& file, NodeKind wanted) {
-    std::vector<char> bytes;
+    FileBytes bytes;
     if (win::HRESULT read = ReadConfigFile(file, bytes); win::FAILED(read)) return {read, nullptr};
     ModelBuilder builder(wanted);
     builder.ExpectInputBytes(bytes.size());

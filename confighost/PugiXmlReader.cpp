@@ -18,7 +18,7 @@ struct Encoded {
 };
 
 // A byte-order mark decides; without one the text is UTF-8, whatever its declaration says.
-Encoded DetectEncoding(const std::vector<char>& bytes) {
+Encoded DetectEncoding(const FileBytes& bytes) {
     auto startsWith = [&](std::string_view bom) {
         return bytes.size() >= bom.size() && std::string_view(bytes.data(), bom.size()) == bom;
     };
@@ -100,7 +100,8 @@ private:
             if (builder_.SkippedNeedsChecking()) CheckSkipped(element);
             return false;
         }
-        for (pugi::xml_attribute attribute : element.attributes()) {
+        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
             ToUtf16(attribute.name(), name_);
             const std::string_view value = attribute.value();
             if (!IsXmlText(value)) wellFormed_ = false;
@@ -133,34 +134,57 @@ private:
     }
 
     // No value with a character XML does not allow, and no name written twice (as UTF-16, as the builder
-    // compares them), by pairs for the few attributes an element has, by a set for many.
+    // compares them): against the names before it for the few attributes an element has, by a set for
+    // many. A skipped section is most of the file when the pools are asked for, so this is one pass.
     static bool AttributesWellFormed(pugi::xml_node element) {
+        Name names[PairwiseLimit];
         std::size_t count = 0;
-        for (pugi::xml_attribute attribute : element.attributes()) {
+        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
+            if (count == PairwiseLimit) return ManyAttributesWellFormed(element);
             if (!IsXmlText(attribute.value())) return false;
-            ++count;
+            const Name name = NameOf(attribute.name());
+            for (std::size_t i = 0; i < count; ++i)
+                if (SameName(names[i], name)) return false;
+            names[count++] = name;
         }
-        if (count > PairwiseLimit) {
-            std::unordered_set<std::u16string> names;
-            for (pugi::xml_attribute attribute : element.attributes())
-                if (!names.insert(win::Utf8ToUtf16(attribute.name())).second) return false;
-            return true;
-        }
-        for (pugi::xml_attribute attribute : element.attributes())
-            for (pugi::xml_attribute before = element.first_attribute(); before != attribute;
-                 before = before.next_attribute())
-                if (SameName(before.name(), attribute.name())) return false;
         return true;
     }
 
-    static bool SameName(const char* a, const char* b) {
-        if (std::strcmp(a, b) == 0) return true;
-        const auto ascii = [](const char* text) {
-            for (; *text != '\0'; ++text)
-                if (static_cast<unsigned char>(*text) >= 0x80) return false;
-            return true;
-        };
-        return !(ascii(a) && ascii(b)) && win::Utf8ToUtf16(a) == win::Utf8ToUtf16(b);
+    static bool ManyAttributesWellFormed(pugi::xml_node element) {
+        std::unordered_set<std::u16string> names;
+        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
+            if (!IsXmlText(attribute.value())) return false;
+            if (!names.insert(win::Utf8ToUtf16(attribute.name())).second) return false;
+        }
+        return true;
+    }
+
+    // Left uninitialized in the array above until an attribute fills it.
+    struct Name {
+        const char* text;
+        bool ascii;
+    };
+
+    static Name NameOf(const char* text) {
+        const std::string_view name(text);
+        std::size_t i = 0;
+        for (; i + 8 <= name.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, name.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ull) != 0) return {text, false};
+        }
+        for (; i < name.size(); ++i)
+            if (static_cast<unsigned char>(name[i]) >= 0x80) return {text, false};
+        return {text, true};
+    }
+
+    // Different bytes are the same name only when ill-formed UTF-8 in both decodes to the same text: an
+    // ASCII name decodes to itself, and no other bytes decode to ASCII.
+    static bool SameName(const Name& a, const Name& b) {
+        if (std::strcmp(a.text, b.text) == 0) return true;
+        return !a.ascii && !b.ascii && win::Utf8ToUtf16(a.text) == win::Utf8ToUtf16(b.text);
     }
 
     static constexpr std::size_t PairwiseLimit = 16;
@@ -185,7 +209,7 @@ pugi::xml_node SoleDocumentElement(const pugi::xml_document& document) {
 
 }  // namespace
 
-win::HRESULT ReadXml(std::vector<char>& bytes, ModelBuilder& builder) {
+win::HRESULT ReadXml(FileBytes& bytes, ModelBuilder& builder) {
     const Encoded encoded = DetectEncoding(bytes);
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =

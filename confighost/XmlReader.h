@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "confighost/ConfigFile.h"
 #include "confighost/ModelBuilder.h"
 #include "platform/WinTypes.h"
 
@@ -12,6 +13,6 @@ namespace confighost {
 
 // `bytes` is the whole file: UTF-8 with or without a byte-order mark, or UTF-16 (either byte order)
 // with one. It may be parsed in place. Returns S_OK, or 0x8007000D when it is not well-formed XML.
-win::HRESULT ReadXml(std::vector<char>& bytes, ModelBuilder& builder);
+win::HRESULT ReadXml(FileBytes& bytes, ModelBuilder& builder);
 
 }  // namespace confighost

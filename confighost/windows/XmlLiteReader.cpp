@@ -18,7 +18,7 @@ using win::xmllite::Reader;
 
 // A byte-order mark decides; without one the text is UTF-8. Ill-formed UTF-8 becomes U+FFFD, and an
 // odd byte at the end of UTF-16 is dropped, as in the POSIX build.
-std::u16string DecodeDocument(const std::vector<char>& bytes) {
+std::u16string DecodeDocument(const FileBytes& bytes) {
     auto startsWith = [&](std::string_view bom) {
         return bytes.size() >= bom.size() && std::string_view(bytes.data(), bom.size()) == bom;
     };
@@ -161,10 +161,10 @@ win::HRESULT Refused(win::HRESULT hr) {
 
 }  // namespace
 
-win::HRESULT ReadXml(std::vector<char>& bytes, ModelBuilder& builder) {
+win::HRESULT ReadXml(FileBytes& bytes, ModelBuilder& builder) {
     std::string document = win::Utf16ToUtf8(DecodeDocument(bytes));
     // The file's bytes are not needed any more; a large file is held in few copies at a time.
-    std::vector<char>().swap(bytes);
+    FileBytes().swap(bytes);
     // No document element at all; asked for a stream of no bytes, the system may answer "no memory".
     if (document.empty()) return win::HRESULT_INVALID_DATA;
     DeclareUtf8(document);

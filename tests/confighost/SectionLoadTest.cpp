@@ -54,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"RepeatedAttributeAmongManyInPools", R"(<site name="A" id="1"/>)", ManyAttributes(true)},
         MalformedCase{"ControlCharacterInPools", R"(<site name="A" id="1"/>)", R"(<add name="P&#x2;"/>)"},
         MalformedCase{"ControlCharacterInSites", R"(<site name="A&#1;" id="1"/>)", R"(<add name="P"/>)"},
-        MalformedCase{"RepeatedNonAsciiAttribute", R"(<site name="A" id="1" é="1" é="2"/>)", ""}),
+        MalformedCase{"RepeatedNonAsciiAttribute", R"(<site name="A" id="1" é="1" é="2"/>)", ""},
+        // Different bytes, one text: each ill-formed byte reads as U+FFFD.
+        MalformedCase{"IllFormedNamesThatReadAlike", "<site name=\"A\" id=\"1\" a\xFF=\"1\" a\xFE=\"2\"/>", ""}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 // The section element itself is checked as well as what it holds.
@@ -88,6 +90,17 @@ TEST_F(SectionLoadTest, ManyDistinctAttributesInTheSectionLeftOut) {
     TempConfig config(ConfigXml(R"(<site name="A" id="1"/>)", ManyAttributes(false)));
     Manager manager = OpenManager(config.Path());
     EXPECT_EQ(ItemNames(Section(manager, SitesSection)), std::vector<std::u16string>{u"A"});
+}
+
+// Names that share their first bytes, or their ill-formed bytes, are still different names.
+TEST_F(SectionLoadTest, NonAsciiNamesThatDifferAreNoRepeat) {
+    TempConfig config(ConfigXml("<site name=\"A\" id=\"1\" é=\"1\" è=\"2\" a\xFF=\"3\" b\xFF=\"4\"/>",
+                                R"(<add name="P"/>)"));
+    for (std::u16string_view section : {SitesSection, PoolsSection}) {
+        Manager manager = OpenManager(config.Path());
+        Element element;
+        EXPECT_EQ(GetSection(manager, section, RootPath, element), win::S_OK) << Narrow(section);
+    }
 }
 
 TEST_F(SectionLoadTest, BothSectionsOfOneManagerAnswerInEitherOrder) {
