@@ -1,6 +1,6 @@
 // The neutral in-memory model of the two sections of an applicationHost.config: elements with their
-// names (in UTF-16), attributes, children and (for the kinds that have one) their collection items. It is built once per load (ModelBuilder) and then only read, by any number of
-// COM objects that share it.
+// names (in UTF-16), attributes, children and (for the kinds that have one) their collection items. It
+// is built once per load (ModelBuilder) and then only read, by any number of COM objects that share it.
 #pragma once
 
 #include <cstdint>

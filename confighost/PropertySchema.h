@@ -21,7 +21,7 @@ struct SchemaProperty {
     std::u16string_view name;
     PropertyType type;
     std::string_view defaultText;  // the default as the file would write it
-    bool inheritable;                 // keys and state are never taken from a defaults element
+    bool inheritable;              // keys and state are never taken from a defaults element
 };
 
 // The schema entry of `name` on an element of `kind`, null when the schema has none.

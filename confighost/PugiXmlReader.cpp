@@ -167,18 +167,7 @@ private:
         bool ascii;
     };
 
-    static Name NameOf(const char* text) {
-        const std::string_view name(text);
-        std::size_t i = 0;
-        for (; i + 8 <= name.size(); i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, name.data() + i, sizeof word);
-            if ((word & 0x8080808080808080ull) != 0) return {text, false};
-        }
-        for (; i < name.size(); ++i)
-            if (static_cast<unsigned char>(name[i]) >= 0x80) return {text, false};
-        return {text, true};
-    }
+    static Name NameOf(const char* text) { return {text, win::IsAscii(text)}; }
 
     // Different bytes are the same name only when ill-formed UTF-8 in both decodes to the same text: an
     // ASCII name decodes to itself, and no other bytes decode to ASCII.

@@ -16,7 +16,10 @@ char32_t DecodeUtf8(std::string_view text, size_t& i) {
         ++i;
         return lead;
     }
-    int length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    int length = lead >= 0xF0 && lead <= 0xF4  ? 4
+                 : lead >= 0xE0 && lead < 0xF0 ? 3
+                 : lead >= 0xC2 && lead < 0xE0 ? 2
+                                               : 0;
     if (length == 0 || i + length > text.size()) {
         ++i;
         return Replacement;
@@ -57,7 +60,7 @@ void AppendUtf8(std::string& out, char32_t code) {
     }
 }
 
-} // namespace
+}  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view text) {
     std::u16string out;
@@ -91,6 +94,18 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
+bool IsAscii(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    return true;
+}
+
 bool WidenAscii(std::string_view text, char16_t* out) {
     std::size_t i = 0;
     for (; i + 4 <= text.size(); i += 4) {
@@ -110,4 +125,4 @@ bool WidenAscii(std::string_view text, char16_t* out) {
     return true;
 }
 
-} // namespace win
+}  // namespace win

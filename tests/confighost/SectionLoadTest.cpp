@@ -94,8 +94,8 @@ TEST_F(SectionLoadTest, ManyDistinctAttributesInTheSectionLeftOut) {
 
 // Names that share their first bytes, or their ill-formed bytes, are still different names.
 TEST_F(SectionLoadTest, NonAsciiNamesThatDifferAreNoRepeat) {
-    TempConfig config(ConfigXml("<site name=\"A\" id=\"1\" é=\"1\" è=\"2\" a\xFF=\"3\" b\xFF=\"4\"/>",
-                                R"(<add name="P"/>)"));
+    TempConfig config(
+        ConfigXml("<site name=\"A\" id=\"1\" é=\"1\" è=\"2\" a\xFF=\"3\" b\xFF=\"4\"/>", R"(<add name="P"/>)"));
     for (std::u16string_view section : {SitesSection, PoolsSection}) {
         Manager manager = OpenManager(config.Path());
         Element element;

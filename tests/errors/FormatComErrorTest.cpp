@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "support/allocation/FailingAllocation.h"
 #include "TestErrorInfo.h"
 #include "errors/FormatComError.h"
 #include "platform/TestSeams.h"
 #include "platform/Utf.h"
 #include "platform/posix/SystemMessages.h"
+#include "support/allocation/FailingAllocation.h"
 
 namespace {
 

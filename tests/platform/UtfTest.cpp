@@ -28,9 +28,9 @@ const Case kCases[] = {
     {"BeyondU10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
     {"LeadF5", "\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
     {"LeadF8", "\xF8\x88\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-    {"LeadFF", "\xFF" "A", u"\uFFFDA"},
+    {"LeadFF", "\xFF\x41", u"\uFFFDA"},
     {"TruncatedAtTheEnd", "ab\xE6\x97", u"ab\uFFFD\uFFFD"},
-    {"CutByAnAsciiByte", "\xE6" "A\x97", u"\uFFFDA\uFFFD"},
+    {"CutByAnAsciiByte", "\xE6\x41\x97", u"\uFFFDA\uFFFD"},
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -46,17 +46,19 @@ TEST_P(Utf8ToUtf16Test, DecodesOrReplaces) {
 INSTANTIATE_TEST_SUITE_P(Sequences, Utf8ToUtf16Test, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WidenAsciiTest, WidensAsciiOfAnyLengthAndRefusesAnyOtherByte) {
+TEST(AsciiTest, WidensAsciiOfAnyLengthAndRefusesAnyOtherByte) {
     const std::string ascii = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (std::size_t length = 0; length <= ascii.size(); ++length) {
         const std::string_view text(ascii.data(), length);
         std::u16string wide(length, u'\0');
+        EXPECT_TRUE(win::IsAscii(text)) << length;
         ASSERT_TRUE(win::WidenAscii(text, wide.data())) << length;
         EXPECT_EQ(wide, std::u16string(text.begin(), text.end())) << length;
         if (length == 0) continue;
         // A byte above 0x7F anywhere, in a full word or in the tail, refuses the text.
         std::string other(text);
         other[length - 1] = '\xC3';
+        EXPECT_FALSE(win::IsAscii(other)) << length;
         EXPECT_FALSE(win::WidenAscii(other, wide.data())) << length;
     }
 }
