@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CommandLineText.h"
 #include "platform/Kernel32.h"
 #include "platform/posix/CommandLine.h"
 
@@ -30,15 +31,14 @@ TEST(CommandLineQuotingTest, QuotesOnlyWhatWouldOtherwiseSplitOrVanish) {
         {u"a\\\\b c", u"\"a\\\\b c\""},            // backslashes elsewhere stay as they are
         {u"x /AppPools y", u"\"x /AppPools y\""},
     };
-    for (const QuoteCase& c : cases) EXPECT_EQ(posix::QuoteArgument(c.argument), c.quoted);
+    for (const QuoteCase& c : cases) EXPECT_EQ(QuoteArgument(c.argument), c.quoted);
 }
 
 TEST(CommandLineQuotingTest, ProgramNameIsQuotedOnlyForBlanksAndNeverEscaped) {
-    EXPECT_EQ(posix::QuoteProgramName(u"/opt/agent/BrowseAgent"), u"/opt/agent/BrowseAgent");
-    EXPECT_EQ(posix::QuoteProgramName(u"/opt/my agent/BrowseAgent"), u"\"/opt/my agent/BrowseAgent\"");
-    EXPECT_EQ(posix::QuoteProgramName(u"C:\\dir\\"), u"C:\\dir\\");
-    EXPECT_EQ(posix::JoinCommandLine({u"/a b/agent", u"/AppPools", u"", u"x y"}),
-              u"\"/a b/agent\" /AppPools \"\" \"x y\"");
+    EXPECT_EQ(QuoteProgramName(u"/opt/agent/BrowseAgent"), u"/opt/agent/BrowseAgent");
+    EXPECT_EQ(QuoteProgramName(u"/opt/my agent/BrowseAgent"), u"\"/opt/my agent/BrowseAgent\"");
+    EXPECT_EQ(QuoteProgramName(u"C:\\dir\\"), u"C:\\dir\\");
+    EXPECT_EQ(JoinCommandLine({u"/a b/agent", u"/AppPools", u"", u"x y"}), u"\"/a b/agent\" /AppPools \"\" \"x y\"");
 }
 
 TEST(CommandLineTest, OwnCommandLineNamesThisProgramAndStaysPut) {

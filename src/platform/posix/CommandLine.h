@@ -1,25 +1,11 @@
-// How GetCommandLineW builds a Windows command line from the process's arguments, and the seam that lets
-// a test give the process any command line.
+// The seam that lets a test give the process any command line; GetCommandLineW otherwise joins the
+// process's arguments (platform/CommandLineText.h).
 #pragma once
 
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace win::posix {
-
-// One argument as CommandLineToArgvW will split it back: left alone unless it is empty or holds a blank,
-// tab, line feed, vertical tab or double quote; then it stands in double quotes, with every embedded
-// quote escaped by a backslash and the backslashes before a quote (or the closing quote) doubled.
-std::u16string QuoteArgument(std::u16string_view argument);
-
-// The program name is split by other rules (no escapes; it ends at the next quote if it starts with
-// one), so it is only put in quotes when it holds a blank or a tab.
-std::u16string QuoteProgramName(std::u16string_view program);
-
-// The program name and the arguments joined by single blanks.
-std::u16string JoinCommandLine(const std::vector<std::u16string>& argv);
 
 // Test seam: from now on GetCommandLineW answers `commandLine`; nullopt goes back to the process's own.
 void OverrideCommandLine(std::optional<std::u16string> commandLine);

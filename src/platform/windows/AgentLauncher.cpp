@@ -1,7 +1,10 @@
 #include "platform/AgentLauncher.h"
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "platform/CommandLineText.h"
 #include "platform/Utf.h"
 #include "platform/windows/SystemHeaders.h"
 
@@ -31,28 +34,12 @@ std::wstring ToWide(const std::string& text) {
     return std::wstring(wide.begin(), wide.end());
 }
 
-// Quotes one argument so that CommandLineToArgvW gives it back unchanged.
-std::wstring QuoteArgument(const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
-    std::wstring quoted = L"\"";
-    size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, L'\\');
-    return quoted + L"\"";
-}
-
+// The agent's path and arguments, quoted so that the agent's command line splits back into them.
 std::wstring CommandLine(const AgentLaunch& launch) {
-    std::wstring line = QuoteArgument(ToWide(launch.agentPath));
-    for (const std::string& argument : launch.arguments) line += L" " + QuoteArgument(ToWide(argument));
-    return line;
+    std::vector<std::u16string> argv{Utf8ToUtf16(launch.agentPath)};
+    for (const std::string& argument : launch.arguments) argv.push_back(Utf8ToUtf16(argument));
+    const std::u16string line = JoinCommandLine(argv);
+    return std::wstring(line.begin(), line.end());
 }
 
 OwnedHandle CreatePipeServer(const std::u16string& name) {
