@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "HostTestSupport.h"
 
@@ -187,7 +188,7 @@ TEST_F(SeamTest, TheNthCallFails) {
     EXPECT_TRUE(first && !second && third);
 }
 
-// Every BSTR the host hands out comes from SysAllocString: when it has no memory the call is
+// Every BSTR the host hands out is allocated by OLE Automation: when it has no memory the call is
 // E_OUTOFMEMORY and writes nothing.
 TEST_F(SeamTest, ABstrThatCannotBeAllocatedIsOutOfMemory) {
     const std::function<Outcome()> calls[] = {
@@ -202,6 +203,25 @@ TEST_F(SeamTest, ABstrThatCannotBeAllocatedIsOutOfMemory) {
         EXPECT_EQ(outcome.hr, win::E_OUTOFMEMORY);
         EXPECT_EQ(outcome.written, Written::Nothing);
     }
+}
+
+// A value that is not all ASCII takes the decoding way into its BSTR, which fails alike.
+TEST_F(SeamTest, ANonAsciiValueThatCannotBeAllocatedIsOutOfMemory) {
+    TempConfig config(ConfigXml(R"(<site name="Caf&#233; &#x1F600;" id="1"/>)"));
+    const Manager manager = OpenManager(config.Path());
+    const Element site = Items(Section(manager, SitesSection)).at(0);
+    win::ComPtr<win::IAppHostProperty> name;
+    ASSERT_EQ(GetProperty(site, u"name", name), win::S_OK);
+    const auto stringValue = [&](win::BSTR* out) { return name->get_StringValue(out); };
+
+    win::seams::ArmFault(Fault::BstrAlloc);
+    const Outcome failed = CallBstr(stringValue);
+    EXPECT_EQ(failed.hr, win::E_OUTOFMEMORY);
+    EXPECT_EQ(failed.written, Written::Nothing);
+
+    win::UniqueBstr text;
+    ASSERT_EQ(stringValue(text.Put()), win::S_OK);
+    EXPECT_EQ(std::u16string(text.Get()), u"Caf\u00E9 \U0001F600");
 }
 
 }  // namespace
