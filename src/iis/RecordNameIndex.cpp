@@ -15,6 +15,8 @@ std::size_t HashOf(std::u16string_view name) {
 
 BrowseItem* RecordNameIndex::FindFirst(std::u16string_view name) {
     CatchUp();
+    for (const Recent& recent : recent_)
+        if (recent.record != nullptr && recent.record->name == name) return recent.first;
     if (slots_.empty()) return nullptr;
     return SlotFor(name, HashOf(name)).record;
 }
@@ -28,10 +30,19 @@ void RecordNameIndex::CatchUp() {
         if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
         const std::size_t hash = HashOf(record->name);
         Slot& slot = SlotFor(record->name, hash);
-        if (slot.record != nullptr) continue;
+        if (slot.record != nullptr) {
+            Remember(record, slot.record);
+            continue;
+        }
         slot = {hash, record};
         ++used_;
+        Remember(record, record);
     }
+}
+
+void RecordNameIndex::Remember(const BrowseItem* record, BrowseItem* first) {
+    recent_[nextRecent_] = {record, first};
+    nextRecent_ = (nextRecent_ + 1) % RecentCount;
 }
 
 RecordNameIndex::Slot& RecordNameIndex::SlotFor(std::u16string_view name, std::size_t hash) {

@@ -4,6 +4,7 @@
 // record of each name, and so answers exactly what a scan from the start of the list would.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,20 @@ private:
     Slot& SlotFor(std::u16string_view name, std::size_t hash);
     void Grow();
 
+    // A record indexed lately and the first record of its name. A root virtual directory nearly always
+    // belongs to a record listed just before it, which these answer without a probe of the table: on a
+    // hosting server the table is megabytes, and each probe a miss of the processor's caches.
+    struct Recent {
+        const BrowseItem* record = nullptr;
+        BrowseItem* first = nullptr;
+    };
+    static constexpr std::size_t RecentCount = 4;
+
+    void Remember(const BrowseItem* record, BrowseItem* first);
+
     const ItemList* items_;
+    std::array<Recent, RecentCount> recent_{};
+    std::size_t nextRecent_ = 0;
     std::size_t indexed_ = 0;  // records [0, indexed_) are in the table
     std::vector<Slot> slots_;  // a power of two long, never more than 3/4 full
     std::size_t used_ = 0;
