@@ -1,7 +1,9 @@
 #include "apphost/TrailStore.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <span>
 
 namespace browse {
 namespace {
@@ -96,9 +98,65 @@ const std::uint8_t* ReadEntry(const std::uint8_t* in, const std::vector<TrailSto
     return in;
 }
 
-// Compared as bytes: the library compares UTF-16 texts a character at a time.
-bool SameText(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+// A run of characters of a text given in pieces: a fixed text, a value of a message, or a value as
+// stored, one byte a character or two (at any address).
+struct Piece {
+    const std::uint8_t* bytes = nullptr;
+    std::size_t length = 0;  // in characters
+    bool narrow = false;
+};
+
+// The pieces of one message: its fixed texts and the values between them.
+using Pieces = std::array<Piece, 2 * TrailTemplate::MaxValues + 1>;
+
+Piece WidePiece(std::u16string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), false};
+}
+
+char16_t CharAt(const Piece& piece, std::size_t at) {
+    if (piece.narrow) return piece.bytes[at];
+    char16_t unit;
+    std::memcpy(&unit, piece.bytes + at * sizeof unit, sizeof unit);
+    return unit;
+}
+
+bool SameRun(const Piece& a, std::size_t aAt, const Piece& b, std::size_t bAt, std::size_t length) {
+    if (!a.narrow && !b.narrow)
+        return std::memcmp(a.bytes + aAt * sizeof(char16_t), b.bytes + bAt * sizeof(char16_t),
+                           length * sizeof(char16_t)) == 0;
+    for (std::size_t i = 0; i < length; ++i)
+        if (CharAt(a, aAt + i) != CharAt(b, bAt + i)) return false;
+    return true;
+}
+
+// Whether two texts of the same length, each given in pieces that may split it anywhere, are equal; read
+// where they lie, so that texts that differ early cost little.
+bool SameText(std::span<const Piece> a, std::span<const Piece> b) {
+    std::size_t ai = 0, aAt = 0, bi = 0, bAt = 0;
+    for (;;) {
+        while (ai < a.size() && aAt == a[ai].length) ++ai, aAt = 0;
+        while (bi < b.size() && bAt == b[bi].length) ++bi, bAt = 0;
+        if (ai == a.size() || bi == b.size()) return ai == a.size() && bi == b.size();
+        const std::size_t length = std::min(a[ai].length - aAt, b[bi].length - bAt);
+        if (!SameRun(a[ai], aAt, b[bi], bAt, length)) return false;
+        aAt += length;
+        bAt += length;
+    }
+}
+
+// The pieces of the entry at `in`; returns how many.
+std::size_t EntryPieces(const std::uint8_t* in, const std::vector<TrailStore::Form>& forms, Pieces& pieces) {
+    const TrailStore::Form& form = forms[*in++];
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < form.values; ++i) {
+        pieces[count++] = WidePiece(form.fixed[i]);
+        const bool narrow = *in++ == Narrow;
+        const std::size_t length = GetNumber(in);
+        pieces[count++] = {in, length, narrow};
+        in += narrow ? length : length * sizeof(char16_t);
+    }
+    pieces[count++] = WidePiece(form.fixed[form.values]);
+    return count;
 }
 
 }  // namespace
@@ -150,16 +208,17 @@ void TrailStore::Remember(std::size_t form) {
 bool TrailStore::RepeatsLast(const Form& form, std::initializer_list<std::u16string_view> values,
                              std::size_t length) const {
     if (count_ == 0 || length != lastLength_) return false;
-    WideString& text = scratch_[0];
-    text.clear();
+    Pieces message;
+    std::size_t count = 0;
     std::size_t i = 0;
     for (std::u16string_view value : values) {
-        text += form.fixed[i++];
-        text += value;
+        message[count++] = WidePiece(form.fixed[i++]);
+        message[count++] = WidePiece(value);
     }
-    text += form.fixed[form.values];
-    ReadEntry(last_, forms_, scratch_[1]);
-    return SameText(text, scratch_[1]);
+    message[count++] = WidePiece(form.fixed[form.values]);
+    Pieces last;
+    const std::size_t lastCount = EntryPieces(last_, forms_, last);
+    return SameText(std::span(message.data(), count), std::span(last.data(), lastCount));
 }
 
 // Room for `bytes` at the end of the last block, in a new block when it has not enough.

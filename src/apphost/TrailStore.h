@@ -3,8 +3,9 @@
 // of 'application' element."). A message given as a template and values keeps the template's fixed texts
 // once, in the store, and each entry only its template's number and its values, one byte a character
 // when every character of a value fits in one. Nothing is looked up or compared for an entry but its
-// length with the last entry's, so adding one costs little more than copying its values. A plain text is a
-// message of one value. The entries read back exactly as they were added.
+// length with the last entry's (and only at equal lengths the texts, where they lie), so adding one
+// costs little more than copying its values. A plain text is a message of one value. The entries read
+// back exactly as they were added.
 #pragma once
 
 #include <array>
@@ -66,8 +67,6 @@ private:
     std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
     std::vector<std::size_t> used_;  // bytes used in each block
     std::size_t capacity_ = 0;       // of the last block
-    // The two texts compared when a repeat cannot be ruled out by length; kept for their capacity.
-    mutable WideString scratch_[2];
 };
 
 }  // namespace browse

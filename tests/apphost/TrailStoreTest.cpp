@@ -65,9 +65,14 @@ TEST(TrailStoreTest, ARepeatIsTheSameTextInAnyForm) {
     store.Add(Found, {u"x", u"y; has VT=z", u"w"});
     store.Add(Found, {u"x", u"y", u"w"});
     store.Add(Found, {u"x", u"y", u"v"});
-    EXPECT_EQ(store.Entries(),
-              (std::vector<WideString>{TryingText(u"id", u"site"), FoundText(u"x; has VT=y", u"z", u"w"),
-                                       FoundText(u"x", u"y", u"w"), FoundText(u"x", u"y", u"v")}));
+    // Kept two bytes a character, then one: equal lengths, texts that differ only at their last character.
+    store.Add(Trying, {u"\u65e5\u672c", u"Caf\u00e9"});
+    store.Add(TryingText(u"\u65e5\u672c", u"Caf\u00e9"));
+    store.Add(Trying, {u"\u65e5\u672c", u"Cafe"});
+    EXPECT_EQ(store.Entries(), (std::vector<WideString>{
+                                   TryingText(u"id", u"site"), FoundText(u"x; has VT=y", u"z", u"w"),
+                                   FoundText(u"x", u"y", u"w"), FoundText(u"x", u"y", u"v"),
+                                   TryingText(u"\u65e5\u672c", u"Caf\u00e9"), TryingText(u"\u65e5\u672c", u"Cafe")}));
 }
 
 // A message whose values do not match its template is kept as the text they make.
