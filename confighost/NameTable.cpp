@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "confighost/NameShape.h"
+
 namespace confighost {
 namespace {
 
@@ -22,18 +24,10 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 }  // namespace
 
 std::u16string_view NameTable::Intern(std::u16string_view name, TextArena& texts) {
-    std::u16string_view& recent = recent_[RecentSlotOf(name)];
+    std::u16string_view& recent = recent_[NameShapeSlot<RecentBits>(name)];
     if (recent.data() != nullptr && SameName(recent, name)) return recent;
     recent = Lookup(name, texts);
     return recent;
-}
-
-std::size_t NameTable::RecentSlotOf(std::u16string_view name) {
-    if (name.empty()) return 0;
-    const std::uint64_t shape = name.size() | std::uint64_t{name.front()} << 16 |
-                                std::uint64_t{name[name.size() / 2]} << 32 | std::uint64_t{name.back()} << 48;
-    // The top bits of a Fibonacci hash: every bit of the shape reaches them.
-    return static_cast<std::size_t>((shape * 0x9E3779B97F4A7C15ull) >> (64 - RecentBits));
 }
 
 std::u16string_view NameTable::Lookup(std::u16string_view name, TextArena& texts) {

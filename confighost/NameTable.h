@@ -22,12 +22,10 @@ private:
     std::u16string_view Lookup(std::u16string_view name, TextArena& texts);
     void Grow();
 
-    // Names met lately, by their length and first, middle and last characters: a file repeats a few
-    // dozen names, so most are answered by one comparison, without hashing every character.
+    // Names met lately, by their shape: a file repeats a few dozen names, so most are answered by one
+    // comparison, without hashing every character.
     static constexpr int RecentBits = 8;
-    static constexpr std::size_t RecentSlots = std::size_t{1} << RecentBits;
-    static std::size_t RecentSlotOf(std::u16string_view name);
-    std::array<std::u16string_view, RecentSlots> recent_{};
+    std::array<std::u16string_view, std::size_t{1} << RecentBits> recent_{};
 
     std::vector<std::u16string_view> slots_;  // a power of two long, at most half full; free ones are null
     std::size_t used_ = 0;

@@ -1,11 +1,13 @@
 #include <pugixml.hpp>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
+#include "confighost/NameShape.h"
 #include "confighost/XmlReader.h"
 #include "platform/Utf.h"
 
@@ -28,12 +30,31 @@ Encoded DetectEncoding(const FileBytes& bytes) {
     return {pugi::encoding_utf8, 0};
 }
 
-// pugixml holds UTF-8; each name is converted into a buffer that is reused from name to name.
-void ToUtf16(const char* text, std::u16string& out) {
-    const std::string_view utf8(text);
-    out.resize(utf8.size());
-    if (!win::WidenAscii(utf8, out.data())) out = win::Utf8ToUtf16(utf8);
-}
+// pugixml holds UTF-8 and the model UTF-16. A file repeats a few dozen names millions of times, so the
+// names met lately are kept converted, by their shape; a name is converted again only when another took
+// its slot.
+class NameConverter {
+public:
+    // Valid until the next call.
+    std::u16string_view ToUtf16(const char* text) {
+        const std::string_view utf8(text);
+        Entry& entry = entries_[NameShapeSlot<SlotBits>(utf8)];
+        if (entry.utf8 != utf8) {
+            entry.utf8 = utf8;
+            entry.utf16.resize(utf8.size());
+            if (!win::WidenAscii(utf8, entry.utf16.data())) entry.utf16 = win::Utf8ToUtf16(utf8);
+        }
+        return entry.utf16;
+    }
+
+private:
+    struct Entry {
+        std::string utf8;
+        std::u16string utf16;
+    };
+    static constexpr int SlotBits = 7;
+    std::array<Entry, std::size_t{1} << SlotBits> entries_;
+};
 
 // XML allows no control character but tab, line feed and carriage return, written or as a reference;
 // pugixml lets references to them through. Such a value makes the file malformed, as it does for the
@@ -95,17 +116,15 @@ private:
     }
 
     bool Begin(pugi::xml_node element) {
-        ToUtf16(element.name(), name_);
-        if (!builder_.BeginElement(name_)) {
+        if (!builder_.BeginElement(names_.ToUtf16(element.name()))) {
             if (builder_.SkippedNeedsChecking()) CheckSkipped(element);
             return false;
         }
         for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
              attribute = attribute.next_attribute()) {
-            ToUtf16(attribute.name(), name_);
             const std::string_view value = attribute.value();
             if (!IsXmlText(value)) wellFormed_ = false;
-            builder_.AddAttribute(name_, value);
+            builder_.AddAttribute(names_.ToUtf16(attribute.name()), value);
         }
         return true;
     }
@@ -180,7 +199,7 @@ private:
 
     ModelBuilder& builder_;
     bool wellFormed_ = true;
-    std::u16string name_;
+    NameConverter names_;
 };
 
 // pugixml accepts text and further elements beside the document element; XML does not. Parsed as a
