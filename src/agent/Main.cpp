@@ -1,9 +1,9 @@
 // BrowseAgent: lists the local IIS web sites, or with "/AppPools" its application pools, to the
 // FrontEnd's pipe. The command line is read whole through GetCommandLineW, so main takes no arguments.
 #include "agent/AgentEntry.h"
-#include "platform/ProcessHeap.h"
+#include "platform/AgentProcess.h"
 
 int main() {
-    win::PrepareProcessHeap();
+    win::PrepareAgentProcess();
     return browse::AgentEntry();
 }

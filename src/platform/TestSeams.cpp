@@ -49,7 +49,7 @@ bool AnyArmed() {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 namespace detail {
 
@@ -90,9 +90,13 @@ void ArmNthFailableCall(unsigned long long nth) {
     detail::counters.anyArmed = AnyArmed();
 }
 
-unsigned long long FailableCallCount() { return detail::counters.failableCalls; }
+unsigned long long FailableCallCount() {
+    return detail::counters.failableCalls;
+}
 
-unsigned long long CallCount(Fault site) { return detail::counters.calls[static_cast<size_t>(site)]; }
+unsigned long long CallCount(Fault site) {
+    return detail::counters.calls[static_cast<size_t>(site)];
+}
 
 void ResetFaults() {
     armedState = ArmedState{};
@@ -105,7 +109,16 @@ void SetFailableCallObserver(std::function<void(Fault site, bool failing)> obser
     detail::counters.anyArmed = AnyArmed();
 }
 
+namespace detail {
+constinit bool recordingCalls = true;
+}  // namespace detail
+
+void SetCallRecording(bool on) {
+    detail::recordingCalls = on;
+}
+
 void RecordCall(std::string_view call) {
+    if (!RecordingCalls()) return;
     Recorded& recorded = TheRecorded();
     auto found = recorded.numbers.find(call);
     if (found == recorded.numbers.end()) {
@@ -129,6 +142,8 @@ std::vector<std::string> RecordedCalls() {
     return calls;
 }
 
-void ClearRecordedCalls() { TheRecorded().calls.clear(); }
+void ClearRecordedCalls() {
+    TheRecorded().calls.clear();
+}
 
-} // namespace win::seams
+}  // namespace win::seams

@@ -74,9 +74,20 @@ inline std::optional<FaultMode> ShouldFail(Fault site) {
     return detail::ArmedAnswer(site);
 }
 
-// Calls recorded for tests, such as "Wow64DisableWow64FsRedirection" or "MsiExport64(0,16)".
+namespace detail {
+extern bool recordingCalls;
+}  // namespace detail
+
+// Calls recorded for tests, such as "Wow64DisableWow64FsRedirection" or "MsiExport64(0,16)". Nothing is
+// recorded while recording is off.
 void RecordCall(std::string_view call);
+// Recording is on unless turned off. The agent's own process turns it off: no test runs there to read
+// the records, and a large run makes a million of these calls.
+void SetCallRecording(bool on);
+inline bool RecordingCalls() {
+    return detail::recordingCalls;
+}
 std::vector<std::string> RecordedCalls();
 void ClearRecordedCalls();
 
-} // namespace win::seams
+}  // namespace win::seams

@@ -72,5 +72,20 @@ TEST_F(PipeFlushTest, FlushWithoutAWriteFindsTheReader) {
     EXPECT_EQ(FlushFileBuffers(pipe), TRUE);
 }
 
+// With recording off, as in the agent's own process, the writes and flushes still answer as before but
+// leave no record; turned on again, recording goes on from there.
+TEST_F(PipeFlushTest, CallsAreNotRecordedWhileRecordingIsOff) {
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    seams::SetCallRecording(false);
+    const BOOL written = Write("abcd");
+    const BOOL flushed = FlushFileBuffers(pipe);
+    seams::SetCallRecording(true);
+    EXPECT_EQ(written, TRUE);
+    EXPECT_EQ(flushed, TRUE);
+    EXPECT_TRUE(seams::RecordedCalls().empty());
+    ASSERT_EQ(Write("ab"), TRUE);
+    EXPECT_EQ(seams::RecordedCalls(), (std::vector<std::string>{"WriteFile(2)"}));
+}
+
 }  // namespace
 }  // namespace win

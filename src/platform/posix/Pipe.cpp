@@ -100,6 +100,7 @@ std::function<void()>& AfterWriteHook() {
 
 // Formatted on the stack: a run makes two of these calls a record.
 void RecordOutcome(std::string_view call, std::optional<DWORD> bytes, bool succeeded, DWORD error) {
+    if (!seams::RecordingCalls()) return;
     std::array<char, 64> text;
     char* out = std::copy(call.begin(), call.end(), text.data());
     if (bytes) {

@@ -8,6 +8,7 @@ namespace win::posix {
 
 template <typename MakeText>
 void RecordQuietly(MakeText makeText) noexcept {
+    if (!seams::RecordingCalls()) return;
     try {
         seams::RecordCall(makeText());
     } catch (...) {

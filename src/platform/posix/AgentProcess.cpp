@@ -1,6 +1,8 @@
-#include "platform/ProcessHeap.h"
+#include "platform/AgentProcess.h"
 
 #include <malloc.h>
+
+#include "platform/TestSeams.h"
 
 namespace win {
 
@@ -10,10 +12,14 @@ namespace win {
 // reverse over hundreds of megabytes that took a tenth of the run. Without fast bins each block merges
 // with its neighbours as it is freed, in the order they were made; the thread cache still serves the
 // small blocks that a walk makes and frees again at once.
-void PrepareProcessHeap() {
+//
+// The stand-ins record some calls for tests to read, the pipe's writes and flushes among them; no test
+// reads them in the agent's own process.
+void PrepareAgentProcess() {
 #if defined(__GLIBC__)
     mallopt(M_MXFAST, 0);
 #endif
+    seams::SetCallRecording(false);
 }
 
 }  // namespace win

@@ -1,0 +1,12 @@
+// How the agent's own process is set up before its run; tests that run the agent's entry in their own
+// process leave their process as it is.
+#pragma once
+
+namespace win {
+
+// Suits the process to a run. The heap: millions of small records and texts are made while the
+// configuration is walked, every one of them freed at the end of the run, and the configuration's large
+// blocks right after them. Called once, first thing in the process.
+void PrepareAgentProcess();
+
+}  // namespace win
