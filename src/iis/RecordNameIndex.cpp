@@ -7,8 +7,9 @@ namespace {
 
 constexpr std::size_t InitialSlots = 64;
 
-std::size_t HashOf(std::u16string_view name) {
-    return std::hash<std::u16string_view>{}(name);
+std::uint32_t HashOf(std::u16string_view name) {
+    const std::uint64_t hash = std::hash<std::u16string_view>{}(name);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
 }  // namespace
@@ -18,7 +19,8 @@ BrowseItem* RecordNameIndex::FindFirst(std::u16string_view name) {
     for (const Recent& recent : recent_)
         if (recent.record != nullptr && recent.record->name == name) return recent.first;
     if (slots_.empty()) return nullptr;
-    return SlotFor(name, HashOf(name)).record;
+    const Slot& slot = SlotFor(name, HashOf(name));
+    return slot.place == Free ? nullptr : RecordAt(slot.place);
 }
 
 // Records keep their names once listed, so what was indexed stays right; a name met again is not
@@ -28,13 +30,13 @@ void RecordNameIndex::CatchUp() {
         BrowseItem* record = (*items_)[indexed_].get();
         if (record == nullptr) continue;
         if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
-        const std::size_t hash = HashOf(record->name);
+        const std::uint32_t hash = HashOf(record->name);
         Slot& slot = SlotFor(record->name, hash);
-        if (slot.record != nullptr) {
-            Remember(record, slot.record);
+        if (slot.place != Free) {
+            Remember(record, RecordAt(slot.place));
             continue;
         }
-        slot = {hash, record};
+        slot = {hash, static_cast<std::uint32_t>(indexed_)};
         ++used_;
         Remember(record, record);
     }
@@ -45,11 +47,11 @@ void RecordNameIndex::Remember(const BrowseItem* record, BrowseItem* first) {
     nextRecent_ = (nextRecent_ + 1) % RecentCount;
 }
 
-RecordNameIndex::Slot& RecordNameIndex::SlotFor(std::u16string_view name, std::size_t hash) {
+RecordNameIndex::Slot& RecordNameIndex::SlotFor(std::u16string_view name, std::uint32_t hash) {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& slot = slots_[i];
-        if (slot.record == nullptr || (slot.hash == hash && slot.record->name == name)) return slot;
+        if (slot.place == Free || (slot.hash == hash && RecordAt(slot.place)->name == name)) return slot;
     }
 }
 
@@ -58,9 +60,9 @@ void RecordNameIndex::Grow() {
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& entry : old) {
-        if (entry.record == nullptr) continue;
+        if (entry.place == Free) continue;
         std::size_t i = entry.hash & mask;
-        while (slots_[i].record != nullptr) i = (i + 1) & mask;
+        while (slots_[i].place != Free) i = (i + 1) & mask;
         slots_[i] = entry;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,16 +22,21 @@ public:
     BrowseItem* FindFirst(std::u16string_view name);
 
 private:
-    // An open-addressing table of the records themselves: a record keeps its name once listed, so the
-    // name needs no copy of its own, and a lookup touches one array instead of a chain of nodes.
+    // An open-addressing table of the records' places in the list: a record keeps its name once listed,
+    // so the name needs no copy of its own, and a lookup touches one array instead of a chain of nodes.
+    // A slot is eight bytes, so that the table of a hosting server's records stays small for the
+    // processor's caches; its half of the name's hash rules out nearly every other name unread.
     struct Slot {
-        std::size_t hash = 0;
-        BrowseItem* record = nullptr;  // null: free
+        std::uint32_t hash = 0;
+        std::uint32_t place = Free;
     };
+    // No list reaches this many records: each takes hundreds of bytes.
+    static constexpr std::uint32_t Free = UINT32_MAX;
 
     void CatchUp();
     // The slot that holds the record named `name`, or the free slot where it would go.
-    Slot& SlotFor(std::u16string_view name, std::size_t hash);
+    Slot& SlotFor(std::u16string_view name, std::uint32_t hash);
+    BrowseItem* RecordAt(std::uint32_t place) const { return (*items_)[place].get(); }
     void Grow();
 
     // A record indexed lately and the first record of its name. A root virtual directory nearly always
