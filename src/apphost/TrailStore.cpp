@@ -208,14 +208,15 @@ void TrailStore::Remember(std::size_t form) {
 bool TrailStore::RepeatsLast(const Form& form, std::initializer_list<std::u16string_view> values,
                              std::size_t length) const {
     if (count_ == 0 || length != lastLength_) return false;
+    // Add passes only messages that fit their template, so no value is left out here.
+    const std::size_t valueCount = std::min(values.size(), TrailTemplate::MaxValues);
     Pieces message;
     std::size_t count = 0;
-    std::size_t i = 0;
-    for (std::u16string_view value : values) {
-        message[count++] = WidePiece(form.fixed[i++]);
-        message[count++] = WidePiece(value);
+    for (std::size_t i = 0; i < valueCount; ++i) {
+        message[count++] = WidePiece(form.fixed[i]);
+        message[count++] = WidePiece(values.begin()[i]);
     }
-    message[count++] = WidePiece(form.fixed[form.values]);
+    message[count++] = WidePiece(form.fixed[valueCount]);
     Pieces last;
     const std::size_t lastCount = EntryPieces(last_, forms_, last);
     return SameText(std::span(message.data(), count), std::span(last.data(), lastCount));

@@ -33,7 +33,12 @@ std::u16string QuoteArgument(std::u16string_view argument) {
 
 std::u16string QuoteProgramName(std::u16string_view program) {
     if (!program.empty() && program.find_first_of(u" \t") == std::u16string_view::npos) return std::u16string(program);
-    return u"\"" + std::u16string(program) + u"\"";
+    std::u16string quoted;
+    quoted.reserve(program.size() + 2);
+    quoted += u'"';
+    quoted += program;
+    quoted += u'"';
+    return quoted;
 }
 
 std::u16string JoinCommandLine(const std::vector<std::u16string>& argv) {
