@@ -13,10 +13,11 @@ jobs=$(nproc)
 "$root/scripts/setup.sh"
 
 # -O1 with line tables only: the sanitizers' usual setting, and it builds in about half the time of -O2 -g
-# while the reports still name file and line. Assertions stay on.
+# while the reports still name file and line. Assertions stay on. No link-time optimization: it would
+# only lengthen the build, and the reports point at the code as written.
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DBROWSEAGENT_LTO=OFF >/dev/null
 
 logs="$build/sanitizer-logs"
 rm -rf "$logs"
