@@ -4,9 +4,10 @@
 
 namespace win {
 
-// Suits the process to a run. The heap: millions of small records and texts are made while the
+// Suits the process to a run: its heap to millions of small records and texts made while the
 // configuration is walked, every one of them freed at the end of the run, and the configuration's large
-// blocks right after them. Called once, first thing in the process.
+// blocks right after them; and, where the system is simulated, no recording of calls for tests, which no
+// test reads in this process. Called once, first thing in the process.
 void PrepareAgentProcess();
 
 }  // namespace win
