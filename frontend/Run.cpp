@@ -1,8 +1,11 @@
 #include "frontend/Run.h"
 
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "frontend/Formats.h"
 #include "frontend/FrontendError.h"
@@ -67,34 +70,47 @@ void Show(const Options& options, const std::vector<DecodedRecord>& records, int
         case Format::Json:
             WriteJson(std::cout, records, exitCode);
             break;
-        case Format::Raw:
+        case Format::Raw:  // streamed as it came
             break;
     }
 }
 
 // A throwaway machine is gone before anything is shown: a reader that stops reading our output (a pipe
-// into `head`) can end this process while it writes, with no chance to clean up after that.
-win::launcher::AgentOutcome RunAgentOnMachine(const Options& options) {
+// into `head`) can end this process while it writes, with no chance to clean up after that. A launch
+// given `onBytes` passes the stream on as it comes instead.
+win::launcher::AgentOutcome RunAgentOnMachine(const Options& options,
+                                              std::function<void(std::string_view)> onBytes = {}) {
     std::unique_ptr<ThrowawayMachine> throwaway;
     win::launcher::AgentLaunch launch;
     launch.machineDir = ChooseMachine(options, throwaway).string();
     CheckAgent(options.agent);
     launch.agentPath = options.agent.string();
     if (options.appPools) launch.arguments.push_back("/AppPools");
+    launch.onBytes = std::move(onBytes);
     return win::launcher::RunAgent(launch);
+}
+
+// The bytes of the pipe need no decoding, so they go out as they come: a hosting server's stream is a
+// hundred megabytes, which this process then never holds, and its reader works while the agent does. A
+// reader that goes away gets nothing more; the agent is still waited for and its machine removed.
+int StreamRaw(const Options& options) {
+    win::launcher::SetBinaryStandardOutput();
+    win::launcher::KeepRunningWhenOutputCloses();
+    const win::launcher::AgentOutcome outcome = RunAgentOnMachine(options, [](std::string_view bytes) {
+        if (std::cout) std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush();
+    });
+    std::cout.flush();
+    NoteAgentEnd(outcome);
+    return ExitCodeOf(outcome);
 }
 
 }  // namespace
 
 int Run(const Options& options) {
+    if (options.format == Format::Raw) return StreamRaw(options);
     const win::launcher::AgentOutcome outcome = RunAgentOnMachine(options);
     const int exitCode = ExitCodeOf(outcome);
-    if (options.format == Format::Raw) {
-        win::launcher::SetBinaryStandardOutput();
-        std::cout.write(outcome.bytes.data(), static_cast<std::streamsize>(outcome.bytes.size()));
-    } else {
-        Show(options, DecodeStream(outcome.bytes), exitCode);
-    }
+    Show(options, DecodeStream(outcome.bytes), exitCode);
     std::cout.flush();
     NoteAgentEnd(outcome);
     return exitCode;

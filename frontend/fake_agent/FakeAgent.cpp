@@ -6,9 +6,12 @@
 //   exit_code  the exit code (default 0)
 //   no_pipe    present: do not open the pipe, exit at once
 //   abort      present: end abnormally after writing
+//   hold       present: after writing, stay until a file `released` appears there (exit code 3 if it
+//              does not within 20 s), to show what the frontend does with a stream while the agent runs
 // and it leaves there what it saw: its arguments one a line in `arguments`, its machine folder in
 // `machine`, and copies of the machine's registry and configuration as `seen_HKLM.reg` and
 // `seen_applicationHost.config`.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "platform/Kernel32.h"
 
@@ -54,6 +58,16 @@ bool WriteStream(const std::string& bytes) {
     return true;
 }
 
+bool Released(const fs::path& control) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::error_code ignored;
+    while (!fs::exists(control / "released", ignored)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,5 +78,6 @@ int main(int argc, char** argv) {
     if (ReadControl(control, "no_pipe")) return std::atoi(ReadControl(control, "exit_code").value_or("1").c_str());
     if (!WriteStream(ReadControl(control, "stream").value_or(""))) return 1;
     if (ReadControl(control, "abort")) std::abort();
+    if (ReadControl(control, "hold") && !Released(control)) return 3;
     return std::atoi(ReadControl(control, "exit_code").value_or("0").c_str());
 }

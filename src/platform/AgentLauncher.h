@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace win::launcher {
@@ -17,17 +19,21 @@ struct AgentLaunch {
     bool servePipe = true;                       // false: start the agent with no pipe server present
     std::optional<std::size_t> closeAfterBytes;  // the reader goes away once it has read this many bytes
     std::vector<std::pair<std::string, std::string>> environment;  // extra variables for the agent
+    // When set, the stream is handed over as it arrives instead of being kept in the outcome, so that a
+    // hosting server's hundred megabytes are neither held nor passed on only once the agent has ended.
+    // Not with closeAfterBytes, which counts what the outcome keeps.
+    std::function<void(std::string_view)> onBytes;
 };
 
 struct AgentOutcome {
-    int exitCode = -1;                 // the agent's exit code; -1 when it did not exit normally
-    std::optional<int> killedBySignal; // POSIX: the signal that ended the agent
-    std::string bytes;                 // everything read from the pipe
-    bool connected = false;            // the agent opened the pipe
+    int exitCode = -1;                  // the agent's exit code; -1 when it did not exit normally
+    std::optional<int> killedBySignal;  // POSIX: the signal that ended the agent
+    std::string bytes;                  // everything read from the pipe, unless the launch took it as it came
+    bool connected = false;             // the agent opened the pipe
 };
 
 // Raises std::runtime_error with a one-line reason when the pipe cannot be served or the agent cannot
 // be started. Never hangs: it returns once the agent has exited and the stream is drained.
 AgentOutcome RunAgent(const AgentLaunch& launch);
 
-} // namespace win::launcher
+}  // namespace win::launcher

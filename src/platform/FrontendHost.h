@@ -15,4 +15,8 @@ std::filesystem::path ProgramFolder();
 // Makes standard output pass bytes through unchanged: Windows turns "\n" into "\r\n" by default.
 void SetBinaryStandardOutput();
 
+// Lets a write to an output whose reader has gone fail instead of ending the process, so that the
+// frontend can still wait for the agent and clean up after it.
+void KeepRunningWhenOutputCloses();
+
 }  // namespace win::launcher

@@ -26,6 +26,10 @@ void PrintTo(const ConfigCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+constexpr char Configuration[] =
+    "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<configuration><system.applicationHost><sites>"
+    "<site name=\"S\" id=\"1\"/></sites></system.applicationHost></configuration>\r\n";
+
 class FrontendConfig : public testing::TestWithParam<ConfigCase> {
 protected:
     // The fake agent takes its orders from a folder named in its environment, as the throwaway machine
@@ -39,9 +43,6 @@ protected:
 
     void SetUp() override { WriteFileBytes(config, Configuration); }
 
-    static constexpr char Configuration[] =
-        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<configuration><system.applicationHost><sites>"
-        "<site name=\"S\" id=\"1\"/></sites></system.applicationHost></configuration>\r\n";
     TempFolder spare;
     TempFolder control;
     const fs::path config = spare.Path() / "my site.config";
@@ -72,6 +73,25 @@ INSTANTIATE_TEST_SUITE_P(
                     // Far more than a pipe holds, so the frontend is still writing when the reader quits.
                     ConfigCase{"reader_goes_away", std::string(4 << 20, 'x'), "raw", "head -c 1", std::nullopt}),
     [](const testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
+
+// The raw bytes reach the reader while the agent still runs: the fake agent stays until the reader has
+// seen the first of them, and says so in its exit code when that never happens.
+TEST(FrontendRawStream, PassesTheBytesOnWhileTheAgentRuns) {
+    TempFolder spare;
+    TempFolder control;
+    const fs::path config = spare.Path() / "applicationHost.config";
+    WriteFileBytes(config, Configuration);
+    const std::string stream = "first bytes, then the rest";
+    WriteFileBytes(control.Path() / "stream", stream);
+    WriteFileBytes(control.Path() / "hold", "");
+    const std::string released = (control.Path() / "released").string();
+    // dd takes exactly the bytes it is asked for, so that cat passes on all the others.
+    const Finished run = RunFrontendInto("{ dd bs=1 count=5 status=none; touch '" + released + "'; cat; }",
+                                         {"--config", config.string(), "--agent", FakeAgentExe(), "--format", "raw"},
+                                         {{"BROWSEAGENT_FAKE_AGENT_DIR", control.Path().string()}});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, stream);
+}
 
 }  // namespace
 }  // namespace frontendtest

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -51,14 +52,36 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     return pointers;
 }
 
+// The agent starts with the signal handling a new program has, whatever the frontend chose for itself
+// (it lets a write to a reader that has gone fail instead of ending it).
+class DefaultSignals {
+public:
+    DefaultSignals() {
+        ::posix_spawnattr_init(&attributes_);
+        sigset_t signals;
+        ::sigemptyset(&signals);
+        ::sigaddset(&signals, SIGPIPE);
+        ::posix_spawnattr_setsigdefault(&attributes_, &signals);
+        ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
+    }
+    ~DefaultSignals() { ::posix_spawnattr_destroy(&attributes_); }
+    DefaultSignals(const DefaultSignals&) = delete;
+    DefaultSignals& operator=(const DefaultSignals&) = delete;
+    const posix_spawnattr_t* Get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_;
+};
+
 pid_t StartAgent(const AgentLaunch& launch) {
     std::vector<std::string> argv{launch.agentPath};
     argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
     std::vector<std::string> environment = AgentEnvironment(launch);
     std::vector<char*> argvPointers = Pointers(argv);
     std::vector<char*> environmentPointers = Pointers(environment);
+    const DefaultSignals signals;
     pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, launch.agentPath.c_str(), nullptr, nullptr, argvPointers.data(),
+    const int error = ::posix_spawn(&pid, launch.agentPath.c_str(), nullptr, signals.Get(), argvPointers.data(),
                                     environmentPointers.data());
     if (error != 0) throw std::runtime_error("cannot start " + launch.agentPath + ": " + std::strerror(error));
     return pid;
@@ -100,9 +123,18 @@ void ReadGathered(posix::PipeServer& server, AgentOutcome& outcome, std::size_t 
     if (outcome.bytes.size() - before < bufferBytes / 2) std::this_thread::sleep_for(GatherPause);
 }
 
+// Passes on what has arrived to a launch that takes the stream as it comes.
+void HandOver(const AgentLaunch& launch, AgentOutcome& outcome) {
+    if (!launch.onBytes || outcome.bytes.empty()) return;
+    launch.onBytes(outcome.bytes);
+    outcome.bytes.clear();
+}
+
 }  // namespace
 
 AgentOutcome RunAgent(const AgentLaunch& launch) {
+    if (launch.onBytes && launch.closeAfterBytes)
+        throw std::invalid_argument("a launch that hands the stream over keeps no count");
     std::unique_ptr<posix::PipeServer> server;
     if (launch.servePipe) {
         if (launch.machineDir.empty()) throw std::runtime_error("no machine folder to serve the pipe in");
@@ -119,6 +151,7 @@ AgentOutcome RunAgent(const AgentLaunch& launch) {
         const bool reading = server && server->IsOpen() && !server->Ended();
         if (reading && gather) ReadGathered(*server, outcome, bufferBytes, PollMs);
         if (reading && !gather) ReadOnce(*server, launch, outcome, PollMs);
+        HandOver(launch, outcome);
         exited = Reap(pid, !reading, outcome);
     }
     // What the agent wrote before it exited is still in the pipe. Once it is gone nothing can keep the
@@ -127,7 +160,9 @@ AgentOutcome RunAgent(const AgentLaunch& launch) {
         const size_t before = outcome.bytes.size();
         ReadOnce(*server, launch, outcome, 0);
         if (outcome.bytes.size() == before && !server->Ended()) break;
+        HandOver(launch, outcome);
     }
+    HandOver(launch, outcome);
     outcome.connected = server && server->Connected();
     return outcome;
 }

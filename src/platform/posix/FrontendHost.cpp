@@ -1,5 +1,6 @@
 #include "platform/FrontendHost.h"
 
+#include <csignal>
 #include <system_error>
 
 namespace win::launcher {
@@ -16,5 +17,11 @@ std::filesystem::path ProgramFolder() {
 
 // Bytes already leave unchanged.
 void SetBinaryStandardOutput() {}
+
+void KeepRunningWhenOutputCloses() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+}
 
 }  // namespace win::launcher

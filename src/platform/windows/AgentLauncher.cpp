@@ -94,6 +94,10 @@ void ReadToEnd(HANDLE pipe, const AgentLaunch& launch, std::string& bytes) {
             if (::GetLastError() != ERROR_IO_PENDING) return;
             if (!::GetOverlappedResult(pipe, &overlapped, &read, TRUE)) return;
         }
+        if (launch.onBytes) {
+            launch.onBytes(std::string_view(buffer, read));
+            continue;
+        }
         bytes.append(buffer, read);
     }
 }
@@ -108,6 +112,8 @@ int WaitForExit(HANDLE process) {
 }  // namespace
 
 AgentOutcome RunAgent(const AgentLaunch& launch) {
+    if (launch.onBytes && launch.closeAfterBytes)
+        throw std::invalid_argument("a launch that hands the stream over keeps no count");
     AgentOutcome outcome;
     OwnedHandle pipe;
     if (launch.servePipe) pipe.handle = CreatePipeServer(launch.pipeName).Release();

@@ -34,4 +34,7 @@ void SetBinaryStandardOutput() {
     ::_setmode(::_fileno(stdout), _O_BINARY);
 }
 
+// A write to a pipe nobody reads fails on Windows; nothing ends the process for it.
+void KeepRunningWhenOutputCloses() {}
+
 }  // namespace win::launcher
