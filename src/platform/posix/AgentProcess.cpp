@@ -6,6 +6,13 @@
 
 namespace win {
 
+#if defined(__GLIBC__)
+namespace {
+// Blocks up to this size come from the heap, and this much free memory at its top stays there.
+constexpr int KeptBlockBytes = 1 << 30;
+}  // namespace
+#endif
+
 // glibc keeps small freed blocks unmerged in its "fast bins" and merges all of them at the next large
 // free. At the end of a hosting server's run that is some 1.5 million record texts (100,000 sites), freed
 // in order and then merged at once, newest first, by the configuration's first large block: a walk in
@@ -13,11 +20,20 @@ namespace win {
 // with its neighbours as it is freed, in the order they were made; the thread cache still serves the
 // small blocks that a walk makes and frees again at once.
 //
+// The file (a hundred megabytes for a hosting server) and its parse tree are freed once the model is
+// built, and the records and the trail then need about as much again. glibc would hand the file's block
+// back to the system (a block that large gets a mapping of its own) and trim the free top of the heap,
+// and the records would fault fresh pages in one by one: 26,000 more page faults at 100,000 sites, each a
+// trip into the kernel for a cleared page. The process ends soon after the list is written, so it keeps
+// what it frees; the peak stays the same.
+//
 // The stand-ins record some calls for tests to read, the pipe's writes and flushes among them; no test
 // reads them in the agent's own process.
 void PrepareAgentProcess() {
 #if defined(__GLIBC__)
     mallopt(M_MXFAST, 0);
+    mallopt(M_MMAP_THRESHOLD, KeptBlockBytes);
+    mallopt(M_TRIM_THRESHOLD, KeptBlockBytes);
 #endif
     seams::SetCallRecording(false);
 }
