@@ -14,7 +14,7 @@ AdminManager::AdminManager(std::filesystem::path configFile) : configFile_(std::
 
 // The path is checked before the section name, and both before the file is read.
 win::HRESULT AdminManager::GetAdminSection(win::BSTR sectionName, win::BSTR path, win::IAppHostElement** section) {
-    if (auto answer = SeamAnswer(win::seams::Fault::GetAdminSection, section)) return *answer;
+    if (win::HRESULT answer; SeamAnswered(win::seams::Fault::GetAdminSection, section, answer)) return answer;
     if (section == nullptr) return win::E_POINTER;
     *section = nullptr;
     if (!IsApplicationHostPath(BstrView(path))) return win::E_INVALIDARG;

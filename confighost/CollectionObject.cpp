@@ -15,7 +15,7 @@ CollectionObject::CollectionObject(std::shared_ptr<const Document> document, Nod
 
 // An armed SucceedEmpty seam leaves the count unwritten, as a call that produced nothing.
 win::HRESULT CollectionObject::get_Count(win::DWORD* count) {
-    if (auto answer = SeamAnswer(Fault::GetCount, static_cast<win::DWORD*>(nullptr))) return *answer;
+    if (win::HRESULT answer; SeamAnswered(Fault::GetCount, static_cast<win::DWORD*>(nullptr), answer)) return answer;
     if (count == nullptr) return win::E_POINTER;
     *count = document_->At(owner_).itemCount;
     return win::S_OK;
@@ -23,7 +23,7 @@ win::HRESULT CollectionObject::get_Count(win::DWORD* count) {
 
 // A non-integer index is a bad argument; an integer outside the collection is not found.
 win::HRESULT CollectionObject::get_Item(win::VARIANT index, win::IAppHostElement** element) {
-    if (auto answer = SeamAnswer(Fault::GetItem, element)) return *answer;
+    if (win::HRESULT answer; SeamAnswered(Fault::GetItem, element, answer)) return answer;
     if (element == nullptr) return win::E_POINTER;
     *element = nullptr;
     const CollectionIndex position = ReadCollectionIndex(index);

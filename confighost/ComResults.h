@@ -34,16 +34,21 @@ win::HRESULT ReturnNew(Interface** out, Args&&... args) {
     return win::S_OK;
 }
 
-// The answer of the test seam of `site`, none when the call goes on. FaultMode::Fail fails with E_FAIL
-// and writes nothing; FaultMode::SucceedEmpty succeeds with an empty result (a null pointer, VT_EMPTY),
-// or writes nothing when `out` is null.
+// Whether the test seam of `site` answers the call, with `answer` the answer; false when the call goes
+// on. FaultMode::Fail fails with E_FAIL and writes nothing; FaultMode::SucceedEmpty succeeds with an
+// empty result (a null pointer, VT_EMPTY), or writes nothing when `out` is null. A flag and an out
+// argument rather than an optional answer, which every host call would build and read back.
 template <typename Out>
-std::optional<win::HRESULT> SeamAnswer(win::seams::Fault site, Out* out) {
-    const std::optional<win::seams::FaultMode> mode = win::seams::ShouldFail(site);
-    if (!mode) return std::nullopt;
-    if (*mode == win::seams::FaultMode::Fail) return win::E_FAIL;
-    if (out != nullptr) *out = Out{};
-    return win::S_OK;
+bool SeamAnswered(win::seams::Fault site, Out* out, win::HRESULT& answer) {
+    if (!win::seams::CountFailableCall(site)) return false;
+    const std::optional<win::seams::FaultMode> mode = win::seams::ArmedAnswer(site);
+    if (!mode) return false;
+    answer = win::S_OK;
+    if (*mode == win::seams::FaultMode::Fail)
+        answer = win::E_FAIL;
+    else if (out != nullptr)
+        *out = Out{};
+    return true;
 }
 
 }  // namespace confighost

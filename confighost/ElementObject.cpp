@@ -17,7 +17,7 @@ ElementObject::ElementObject(std::shared_ptr<const Document> document, NodeId no
 
 // A section element is named by its section; any other by its XML element name.
 win::HRESULT ElementObject::get_Name(win::BSTR* name) {
-    if (auto answer = SeamAnswer(Fault::ElementGetName, name)) return *answer;
+    if (win::HRESULT answer; SeamAnswered(Fault::ElementGetName, name, answer)) return answer;
     if (name == nullptr) return win::E_POINTER;
     const Node& node = document_->At(node_);
     const std::u16string_view section = SectionName(node.kind);
@@ -26,7 +26,7 @@ win::HRESULT ElementObject::get_Name(win::BSTR* name) {
 
 // Elements whose kind has no collection answer success with no collection.
 win::HRESULT ElementObject::get_Collection(win::IAppHostElementCollection** collection) {
-    if (auto answer = SeamAnswer(Fault::GetCollection, collection)) return *answer;
+    if (win::HRESULT answer; SeamAnswered(Fault::GetCollection, collection, answer)) return answer;
     if (collection == nullptr) return win::E_POINTER;
     *collection = nullptr;
     if (ItemElementName(document_->At(node_).kind).empty()) return win::S_OK;
@@ -34,7 +34,7 @@ win::HRESULT ElementObject::get_Collection(win::IAppHostElementCollection** coll
 }
 
 win::HRESULT ElementObject::GetElementByName(win::BSTR name, win::IAppHostElement** element) {
-    if (auto answer = SeamAnswer(Fault::GetElementByName, element)) return *answer;
+    if (win::HRESULT answer; SeamAnswered(Fault::GetElementByName, element, answer)) return answer;
     if (element == nullptr) return win::E_POINTER;
     *element = nullptr;
     const NodeId child = FindChild(BstrView(name));
@@ -51,7 +51,7 @@ NodeId ElementObject::FindChild(std::u16string_view name) const {
 }
 
 win::HRESULT ElementObject::GetPropertyByName(win::BSTR name, win::IAppHostProperty** property) {
-    if (auto answer = SeamAnswer(Fault::GetPropertyByName, property)) return *answer;
+    if (win::HRESULT answer; SeamAnswered(Fault::GetPropertyByName, property, answer)) return answer;
     if (property == nullptr) return win::E_POINTER;
     *property = nullptr;
     const std::optional<ResolvedProperty> resolved = ResolveProperty(*document_, node_, BstrView(name));

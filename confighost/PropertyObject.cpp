@@ -18,13 +18,13 @@ win::HRESULT PropertyObject::get_Name(win::BSTR* name) {
 }
 
 win::HRESULT PropertyObject::get_Value(win::VARIANT* value) {
-    if (auto answer = SeamAnswer(Fault::GetValue, value)) return *answer;
+    if (win::HRESULT answer; SeamAnswered(Fault::GetValue, value, answer)) return answer;
     if (value == nullptr) return win::E_POINTER;
     return WriteTypedValue(property_, value);
 }
 
 win::HRESULT PropertyObject::get_StringValue(win::BSTR* value) {
-    if (auto answer = SeamAnswer(Fault::GetStringValue, value)) return *answer;
+    if (win::HRESULT answer; SeamAnswered(Fault::GetStringValue, value, answer)) return answer;
     if (value == nullptr) return win::E_POINTER;
     return WriteStringForm(property_, value);
 }

@@ -68,14 +68,14 @@ std::optional<FaultMode> Answer(Fault site) {
 
 }  // namespace
 
+}  // namespace detail
+
 // Once armed, a fault stays counted as armed until the faults are reset, though it may have been spent.
 std::optional<FaultMode> ArmedAnswer(Fault site) {
-    const std::optional<FaultMode> answer = Answer(site);
+    const std::optional<FaultMode> answer = detail::Answer(site);
     if (Observer()) Observer()(site, answer.has_value());
     return answer;
 }
-
-}  // namespace detail
 
 void ArmFault(Fault site, unsigned nth, FaultMode mode) {
     ArmedFault& fault = armedState.armed[static_cast<size_t>(site)];

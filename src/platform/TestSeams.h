@@ -62,16 +62,25 @@ struct SeamCounters {
 };
 extern SeamCounters counters;
 
-std::optional<FaultMode> ArmedAnswer(Fault site);
-
 }  // namespace detail
+
+// Counts a call of `site` that can fail; true when some fault is armed, so that the call must ask
+// ArmedAnswer. The calls a large run makes millions of times ask this first and go on at once when it
+// is false: as the inlined optional of ShouldFail, the same answer was stored a byte at a time and read
+// back whole, a stalled load in every call.
+inline bool CountFailableCall(Fault site) {
+    ++detail::counters.calls[static_cast<int>(site)];
+    ++detail::counters.failableCalls;
+    return detail::counters.anyArmed;
+}
+
+// What is armed for a call of `site` that CountFailableCall has counted; none when the call goes on.
+std::optional<FaultMode> ArmedAnswer(Fault site);
 
 // Called by the stand-ins and the host at each call that can fail.
 inline std::optional<FaultMode> ShouldFail(Fault site) {
-    ++detail::counters.calls[static_cast<int>(site)];
-    ++detail::counters.failableCalls;
-    if (!detail::counters.anyArmed) return std::nullopt;
-    return detail::ArmedAnswer(site);
+    if (!CountFailableCall(site)) return std::nullopt;
+    return ArmedAnswer(site);
 }
 
 namespace detail {

@@ -25,7 +25,8 @@ char* BlockOf(BSTR text) {
 // bytes are written once: the configuration layer makes several BSTRs for every value it reads.
 BSTR AllocateBstr(std::size_t bytes, const void* source) {
     if (bytes > kMaxBytes) return nullptr;
-    if (seams::ShouldFail(seams::Fault::BstrAlloc)) return nullptr;
+    if (seams::CountFailableCall(seams::Fault::BstrAlloc) && seams::ArmedAnswer(seams::Fault::BstrAlloc))
+        return nullptr;
     char* block = static_cast<char*>(posix::AllocateBstrBlock(kPrefixBytes + bytes + kTerminatorBytes));
     if (block == nullptr) return nullptr;
     const auto count = static_cast<std::uint32_t>(bytes);

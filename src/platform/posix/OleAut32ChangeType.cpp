@@ -252,7 +252,7 @@ HRESULT Coerce(const VARIANT& source, VARTYPE target, VARIANT& result) {
 HRESULT VariantChangeType(VARIANT* destination, const VARIANT* source, WORD /*flags*/, VARTYPE type) {
     if (destination == nullptr || source == nullptr) return E_INVALIDARG;
     if (!posix::IsKnownVarType(source->vt) || !posix::IsKnownVarType(type)) return DISP_E_BADVARTYPE;
-    if (const auto armed = posix::ArmedVariantFault(seams::Fault::VariantChangeType, destination)) return *armed;
+    if (HRESULT armed; posix::ArmedVariantFault(seams::Fault::VariantChangeType, destination, armed)) return armed;
     VARIANT result;
     VariantInit(&result);
     const HRESULT coerced = Coerce(*source, type, result);

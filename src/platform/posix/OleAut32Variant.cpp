@@ -71,7 +71,7 @@ HRESULT VariantClear(VARIANT* value) {
 HRESULT VariantCopy(VARIANT* destination, const VARIANT* source) {
     if (destination == nullptr || source == nullptr) return E_INVALIDARG;
     if (!posix::IsKnownVarType(source->vt)) return DISP_E_BADVARTYPE;
-    if (const auto armed = posix::ArmedVariantFault(seams::Fault::VariantCopy, destination)) return *armed;
+    if (HRESULT armed; posix::ArmedVariantFault(seams::Fault::VariantCopy, destination, armed)) return armed;
     if (destination == source) return S_OK;
     VARIANT copy;
     VariantInit(&copy);

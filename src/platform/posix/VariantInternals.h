@@ -20,14 +20,16 @@ HRESULT DeepCopyVariant(const VARIANT& source, VARIANT& copy);
 // freed instead and the error returned.
 HRESULT ReplaceVariant(VARIANT* destination, VARIANT& result);
 
-// What the test seam `site` makes of a call that writes `destination`: nothing when not armed;
+// Whether the test seam `site` answers a call that writes `destination`, with `answer` the answer:
 // E_OUTOFMEMORY for a failure; S_OK with an emptied destination for a success without a result. Inline,
-// so that the answer of a seam that nothing was armed for costs nothing to pass on.
-inline std::optional<HRESULT> ArmedVariantFault(seams::Fault site, VARIANT* destination) {
-    const std::optional<seams::FaultMode> fault = seams::ShouldFail(site);
-    if (!fault) return std::nullopt;
-    if (*fault == seams::FaultMode::Fail) return E_OUTOFMEMORY;
-    return VariantClear(destination);
+// and a flag rather than an optional answer, so that a seam that nothing was armed for costs nothing to
+// pass on.
+inline bool ArmedVariantFault(seams::Fault site, VARIANT* destination, HRESULT& answer) {
+    if (!seams::CountFailableCall(site)) return false;
+    const std::optional<seams::FaultMode> fault = seams::ArmedAnswer(site);
+    if (!fault) return false;
+    answer = *fault == seams::FaultMode::Fail ? E_OUTOFMEMORY : VariantClear(destination);
+    return true;
 }
 
 }  // namespace win::posix
