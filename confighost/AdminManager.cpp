@@ -21,12 +21,12 @@ win::HRESULT AdminManager::GetAdminSection(win::BSTR sectionName, win::BSTR path
     const NodeKind kind = SectionKind(BstrView(sectionName));
     if (kind == NodeKind::Other) return win::HRESULT_INVALID_INDEX;
     if (win::HRESULT loaded = EnsureLoaded(kind); win::FAILED(loaded)) return loaded;
-    const std::shared_ptr<const Document>& document = kind == NodeKind::SitesSection ? sites_ : pools_;
+    const SharedDocument& document = kind == NodeKind::SitesSection ? sites_ : pools_;
     return ReturnNew<ElementObject>(section, document, document->Section(kind));
 }
 
 win::HRESULT AdminManager::EnsureLoaded(NodeKind section) {
-    std::shared_ptr<const Document>& document = section == NodeKind::SitesSection ? sites_ : pools_;
+    SharedDocument& document = section == NodeKind::SitesSection ? sites_ : pools_;
     if (document) return win::S_OK;
     LoadedConfig loaded = LoadConfig(configFile_, section);
     if (win::FAILED(loaded.result)) return loaded.result;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 
 #include "confighost/ComObject.h"
 #include "confighost/Document.h"
@@ -30,8 +29,8 @@ private:
     // Each section is read from the file when it is first asked for, and only it is built: an agent asks
     // for one section, and the sites of a hosting server are nearly all of a large file. Kept once read;
     // a failed read is tried again at the next call, as the file may appear.
-    std::shared_ptr<const Document> sites_;
-    std::shared_ptr<const Document> pools_;
+    SharedDocument sites_;
+    SharedDocument pools_;
 };
 
 }  // namespace confighost

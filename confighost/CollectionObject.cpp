@@ -10,7 +10,7 @@ namespace confighost {
 
 using win::seams::Fault;
 
-CollectionObject::CollectionObject(std::shared_ptr<const Document> document, NodeId owner)
+CollectionObject::CollectionObject(SharedDocument document, NodeId owner)
     : document_(std::move(document)), owner_(owner) {}
 
 // An armed SucceedEmpty seam leaves the count unwritten, as a call that produced nothing.

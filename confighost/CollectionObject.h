@@ -1,8 +1,6 @@
 // IAppHostElementCollection over the items of one element of the loaded model.
 #pragma once
 
-#include <memory>
-
 #include "confighost/ComObject.h"
 #include "confighost/Document.h"
 #include "platform/AppHostInterfaces.h"
@@ -12,7 +10,7 @@ namespace confighost {
 class CollectionObject final
     : public ComObject<CollectionObject, win::IAppHostElementCollection, win::IID_IAppHostElementCollection> {
 public:
-    CollectionObject(std::shared_ptr<const Document> document, NodeId owner);
+    CollectionObject(SharedDocument document, NodeId owner);
 
     win::HRESULT STDMETHODCALLTYPE get_Count(win::DWORD* count) override;
     win::HRESULT STDMETHODCALLTYPE get_Item(win::VARIANT index, win::IAppHostElement** element) override;
@@ -26,7 +24,7 @@ private:
     friend class ComObject;
     ~CollectionObject() = default;
 
-    std::shared_ptr<const Document> document_;
+    SharedDocument document_;
     NodeId owner_;
 };
 

@@ -3,8 +3,6 @@
 // without a virtual destructor, which would add a slot after the platform's ones.
 #pragma once
 
-#include <atomic>
-
 #include "confighost/LiveObjects.h"
 #include "platform/Ole32.h"
 
@@ -40,7 +38,9 @@ protected:
     ~ComObject() { NoteObjectDestroyed(); }
 
 private:
-    std::atomic<win::ULONG> references_{1};
+    // The host's classes are apartment-threaded: COM calls an object only on the thread of the apartment
+    // that made it, so its count needs no atomic instruction (a locked one in every AddRef and Release).
+    win::ULONG references_ = 1;
 };
 
 }  // namespace confighost

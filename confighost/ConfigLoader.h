@@ -2,7 +2,6 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 
 #include "confighost/Document.h"
 #include "platform/WinTypes.h"
@@ -11,7 +10,7 @@ namespace confighost {
 
 struct LoadedConfig {
     win::HRESULT result;
-    std::shared_ptr<const Document> document;  // set exactly when `result` is S_OK
+    SharedDocument document;  // set exactly when `result` is S_OK
 };
 
 // Never raises: running out of memory on a huge file is E_OUTOFMEMORY like any other failure. With a

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "confighost/ApartmentShared.h"
 #include "confighost/ElementKinds.h"
 #include "confighost/TextArena.h"
 
@@ -70,5 +71,8 @@ private:
     NodeId pools_ = NoNode;
     NodeId emptyBindings_ = NoNode;
 };
+
+// A loaded model, shared by the manager that loaded it and the objects that answer from it.
+using SharedDocument = ApartmentShared<const Document>;
 
 }  // namespace confighost

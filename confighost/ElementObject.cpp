@@ -12,8 +12,7 @@ namespace confighost {
 
 using win::seams::Fault;
 
-ElementObject::ElementObject(std::shared_ptr<const Document> document, NodeId node)
-    : document_(std::move(document)), node_(node) {}
+ElementObject::ElementObject(SharedDocument document, NodeId node) : document_(std::move(document)), node_(node) {}
 
 // A section element is named by its section; any other by its XML element name.
 win::HRESULT ElementObject::get_Name(win::BSTR* name) {

@@ -1,8 +1,6 @@
 // IAppHostElement over one element of the loaded model.
 #pragma once
 
-#include <memory>
-
 #include "confighost/ComObject.h"
 #include "confighost/Document.h"
 #include "platform/AppHostInterfaces.h"
@@ -11,7 +9,7 @@ namespace confighost {
 
 class ElementObject final : public ComObject<ElementObject, win::IAppHostElement, win::IID_IAppHostElement> {
 public:
-    ElementObject(std::shared_ptr<const Document> document, NodeId node);
+    ElementObject(SharedDocument document, NodeId node);
 
     win::HRESULT STDMETHODCALLTYPE get_Name(win::BSTR* name) override;
     win::HRESULT STDMETHODCALLTYPE get_Collection(win::IAppHostElementCollection** collection) override;
@@ -31,7 +29,7 @@ private:
 
     NodeId FindChild(std::u16string_view name) const;
 
-    std::shared_ptr<const Document> document_;
+    SharedDocument document_;
     NodeId node_;
 };
 

@@ -9,7 +9,7 @@ namespace confighost {
 
 using win::seams::Fault;
 
-PropertyObject::PropertyObject(std::shared_ptr<const Document> document, const ResolvedProperty& property)
+PropertyObject::PropertyObject(SharedDocument document, const ResolvedProperty& property)
     : document_(std::move(document)), property_(property) {}
 
 win::HRESULT PropertyObject::get_Name(win::BSTR* name) {

@@ -1,8 +1,6 @@
 // IAppHostProperty over one resolved property of an element of the loaded model.
 #pragma once
 
-#include <memory>
-
 #include "confighost/ComObject.h"
 #include "confighost/Document.h"
 #include "confighost/PropertyResolver.h"
@@ -13,7 +11,7 @@ namespace confighost {
 class PropertyObject final : public ComObject<PropertyObject, win::IAppHostProperty, win::IID_IAppHostProperty> {
 public:
     // `document` keeps the texts that `property` refers to alive.
-    PropertyObject(std::shared_ptr<const Document> document, const ResolvedProperty& property);
+    PropertyObject(SharedDocument document, const ResolvedProperty& property);
 
     win::HRESULT STDMETHODCALLTYPE get_Name(win::BSTR* name) override;
     win::HRESULT STDMETHODCALLTYPE get_Value(win::VARIANT* value) override;
@@ -29,7 +27,7 @@ private:
     friend class ComObject;
     ~PropertyObject() = default;
 
-    std::shared_ptr<const Document> document_;
+    SharedDocument document_;
     ResolvedProperty property_;
 };
 
