@@ -12,7 +12,7 @@ namespace confighost {
 // a section is first asked for. Answers E_NOINTERFACE for an interface it does not implement.
 win::HRESULT CreateAdminManager(const std::filesystem::path& configFile, win::REFIID iid, void** object);
 
-// How many of the host's COM objects are alive, so tests can assert that nothing leaks.
+// How many of the host's COM objects are alive, over all threads, so tests can assert that nothing leaks.
 long LiveObjectCount();
 
 }  // namespace confighost
