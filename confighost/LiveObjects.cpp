@@ -1,8 +1,8 @@
 // The count of live host objects, kept by each thread for the objects it makes and frees. The host's
 // classes are apartment-threaded, so an object is made and freed on one thread, and a thread that writes
-// only its own count needs no locked instruction: a shared count took two for every object, some sixty
-// for each site of a hosting server, each waiting for the processor's pending stores. A thread reads the
-// others' counts only for the sum.
+// only its own count needs no locked instruction, where a count shared by all threads takes two for
+// every object, some sixty for each site of a hosting server, each waiting for the processor's pending
+// stores. A thread reads the others' counts only for the sum.
 #include "confighost/LiveObjects.h"
 
 #include <atomic>

@@ -66,8 +66,8 @@ extern SeamCounters counters;
 
 // Counts a call of `site` that can fail; true when some fault is armed, so that the call must ask
 // ArmedAnswer. The calls a large run makes millions of times ask this first and go on at once when it
-// is false: as the inlined optional of ShouldFail, the same answer was stored a byte at a time and read
-// back whole, a stalled load in every call.
+// is false, without ShouldFail's optional answer: GCC stores that a byte at a time and reads it back
+// whole, a stalled load in every call.
 inline bool CountFailableCall(Fault site) {
     ++detail::counters.calls[static_cast<int>(site)];
     ++detail::counters.failableCalls;
