@@ -1,7 +1,8 @@
 #include "platform/FrontendHost.h"
 
-#include <csignal>
 #include <system_error>
+
+#include "platform/posix/BrokenPipe.h"
 
 namespace win::launcher {
 
@@ -19,9 +20,7 @@ std::filesystem::path ProgramFolder() {
 void SetBinaryStandardOutput() {}
 
 void KeepRunningWhenOutputCloses() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, nullptr);
+    posix::IgnoreBrokenPipeSignal();
 }
 
 }  // namespace win::launcher

@@ -10,14 +10,13 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <csignal>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/Kernel32.h"
 #include "platform/TestSeams.h"
+#include "platform/posix/BrokenPipe.h"
 #include "platform/posix/Descriptor.h"
 #include "platform/posix/KernelObject.h"
 #include "platform/posix/Machine.h"
@@ -46,17 +45,6 @@ std::u16string_view PipeName(std::u16string_view path) {
     return name;
 }
 
-// A write to a pipe whose reader has gone must fail with an error code, never end the process.
-void IgnoreBrokenPipeSignal() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGPIPE, &ignore, nullptr);
-    });
-}
-
 HANDLE Fail(DWORD code) {
     posix::SetLastError(code);
     return INVALID_HANDLE_VALUE;
@@ -73,7 +61,7 @@ HANDLE ConnectClient(const std::filesystem::path& fifo) {
         return Fail(errno == EWOULDBLOCK ? ERROR_PIPE_BUSY : posix::ErrorFromErrno(errno));
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return Fail(posix::ErrorFromErrno(errno));
-    IgnoreBrokenPipeSignal();
+    posix::IgnoreBrokenPipeSignal();
     posix::SetLastError(ERROR_SUCCESS);
     return posix::NewHandle(posix::ObjectKind::PipeClient, fd.Detach());
 }
