@@ -28,4 +28,4 @@ private:
 
 WideString MakeConfigPath(const WideString& entryPath);
 
-} // namespace browse
+}  // namespace browse

@@ -10,6 +10,6 @@ namespace browse {
 template <typename Predicate>
 void ApplyPredicate(const ElementRef& parent, Predicate predicate);
 
-} // namespace browse
+}  // namespace browse
 
 #include "apphost/CollectionWalkImpl.h"

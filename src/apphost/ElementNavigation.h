@@ -20,4 +20,4 @@ WideString GetElementName(const ElementRef& element);
 // Whether GetElementName would give exactly `name`, without a copy of the name.
 bool ElementNameIs(const ElementRef& element, std::u16string_view name);
 
-} // namespace browse
+}  // namespace browse

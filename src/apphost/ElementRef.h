@@ -8,4 +8,4 @@ namespace browse {
 
 using ElementRef = win::ComPtr<win::IAppHostElement>;
 
-} // namespace browse
+}  // namespace browse

@@ -21,4 +21,4 @@ WideString VariantToText(const win::VARIANT& value);
 // Raises _com_error when the value has no integer form.
 std::int32_t VariantToInt(const win::VARIANT& value);
 
-} // namespace browse
+}  // namespace browse

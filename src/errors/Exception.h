@@ -24,4 +24,4 @@ public:
     WideString message;
 };
 
-} // namespace browse
+}  // namespace browse

@@ -13,4 +13,4 @@ inline constexpr char16_t ComposeFailureText[] = u"An exception was thrown while
 WideString FormatComError(win::HRESULT hr);
 WideString FormatComError(const win::_com_error& error);
 
-} // namespace browse
+}  // namespace browse

@@ -17,4 +17,4 @@ public:
 // Null when IIS is missing or older than 5.0.
 std::unique_ptr<BrowserBase> CreateBrowser();
 
-} // namespace browse
+}  // namespace browse

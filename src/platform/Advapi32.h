@@ -26,4 +26,4 @@ LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM desired, H
 LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, DWORD* reserved, DWORD* type, BYTE* data, DWORD* dataSize);
 LSTATUS RegCloseKey(HKEY key);
 
-} // namespace win
+}  // namespace win

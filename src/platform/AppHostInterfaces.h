@@ -84,4 +84,4 @@ struct IAppHostProperty : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_Schema(IAppHostPropertySchema** schema) = 0;
 };
 
-} // namespace win
+}  // namespace win

@@ -51,4 +51,4 @@ public:
     HRESULT m_hr;
 };
 
-} // namespace win
+}  // namespace win

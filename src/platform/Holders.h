@@ -105,4 +105,4 @@ private:
     Interface* raw_ = nullptr;
 };
 
-} // namespace win
+}  // namespace win

@@ -7,4 +7,4 @@ namespace win {
 
 UINT MsiExport64(UINT first, UINT second);
 
-} // namespace win
+}  // namespace win

@@ -22,4 +22,4 @@ HRESULT CoInitialize(void* reserved);
 void CoUninitialize();
 HRESULT CoCreateInstance(REFCLSID classId, IUnknown* outer, DWORD context, REFIID iid, void** object);
 
-} // namespace win
+}  // namespace win

@@ -65,4 +65,4 @@ HRESULT VariantClear(VARIANT* value);
 HRESULT VariantCopy(VARIANT* destination, const VARIANT* source);
 HRESULT VariantChangeType(VARIANT* destination, const VARIANT* source, WORD flags, VARTYPE type);
 
-} // namespace win
+}  // namespace win

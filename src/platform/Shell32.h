@@ -12,4 +12,4 @@ constexpr int MAX_PATH = 260;
 HRESULT SHGetFolderPathW(HWND owner, int folder, HANDLE token, DWORD flags, LPWSTR path);
 BOOL PathFileExistsW(LPCWSTR path);
 
-} // namespace win
+}  // namespace win

@@ -52,7 +52,9 @@ constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 constexpr DWORD ERROR_BROKEN_PIPE = 109;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 
-constexpr HRESULT MakeHresult(std::uint32_t bits) { return static_cast<HRESULT>(bits); }
+constexpr HRESULT MakeHresult(std::uint32_t bits) {
+    return static_cast<HRESULT>(bits);
+}
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
@@ -75,8 +77,12 @@ constexpr HRESULT HRESULT_FILE_NOT_FOUND = MakeHresult(0x80070002u);
 constexpr HRESULT HRESULT_INVALID_DATA = MakeHresult(0x8007000Du);
 constexpr HRESULT HRESULT_INVALID_INDEX = MakeHresult(0x80070585u);
 
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+constexpr bool SUCCEEDED(HRESULT hr) {
+    return hr >= 0;
+}
+constexpr bool FAILED(HRESULT hr) {
+    return hr < 0;
+}
 
 struct GUID {
     std::uint32_t Data1;
@@ -99,4 +105,4 @@ inline bool operator==(const GUID& a, const GUID& b) {
 struct SECURITY_ATTRIBUTES;
 struct OVERLAPPED;
 
-} // namespace win
+}  // namespace win

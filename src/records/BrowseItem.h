@@ -57,4 +57,4 @@ using ItemList = std::vector<std::unique_ptr<BrowseItem>>;
 
 WideString JoinList(const std::vector<WideString>& list, const WideString& joiner);
 
-} // namespace browse
+}  // namespace browse

@@ -1,6 +1,5 @@
 #include "IisRunFixture.h"
 
-#include "support/allocation/FailingAllocation.h"
 #include "RecordLines.h"
 #include "apphost/MessageTrail.h"
 #include "confighost/ConfigHost.h"
@@ -9,6 +8,7 @@
 #include "platform/Ole32.h"
 #include "platform/TestSeams.h"
 #include "platform/Utf.h"
+#include "support/allocation/FailingAllocation.h"
 
 namespace iistest {
 

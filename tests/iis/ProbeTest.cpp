@@ -7,11 +7,11 @@
 #include <new>
 #include <optional>
 
-#include "support/allocation/FailingAllocation.h"
 #include "TestMachine.h"
 #include "iis/BrowserBase.h"
 #include "iis/IisProbe.h"
 #include "platform/TestSeams.h"
+#include "support/allocation/FailingAllocation.h"
 
 namespace browse {
 

@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/allocation/FailingAllocation.h"
 #include "ExpectedRecords.h"
 #include "IisRunFixture.h"
 #include "confighost/ConfigHost.h"
 #include "platform/TestSeams.h"
+#include "support/allocation/FailingAllocation.h"
 
 namespace iistest {
 namespace {

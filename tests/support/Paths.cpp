@@ -2,9 +2,17 @@
 
 namespace testpaths {
 
-std::string AgentExe() { return BROWSEAGENT_EXE; }
-std::string FrontendExe() { return BROWSEAGENT_FRONTEND_EXE; }
-std::string TestData() { return BROWSEAGENT_TEST_DATA; }
-std::string DemoMachine() { return BROWSEAGENT_DEMO_MACHINE; }
+std::string AgentExe() {
+    return BROWSEAGENT_EXE;
+}
+std::string FrontendExe() {
+    return BROWSEAGENT_FRONTEND_EXE;
+}
+std::string TestData() {
+    return BROWSEAGENT_TEST_DATA;
+}
+std::string DemoMachine() {
+    return BROWSEAGENT_DEMO_MACHINE;
+}
 
-} // namespace testpaths
+}  // namespace testpaths

@@ -11,4 +11,4 @@ std::string FrontendExe();
 std::string TestData();
 std::string DemoMachine();
 
-} // namespace testpaths
+}  // namespace testpaths

@@ -15,8 +15,8 @@ std::optional<std::filesystem::path> MachineDir() {
 std::optional<std::filesystem::path> MapWindowsPath(std::u16string_view windowsPath) {
     auto machine = MachineDir();
     if (!machine) return std::nullopt;
-    const bool onDriveC = windowsPath.size() >= 2 && (windowsPath[0] == u'C' || windowsPath[0] == u'c') &&
-                          windowsPath[1] == u':';
+    const bool onDriveC =
+        windowsPath.size() >= 2 && (windowsPath[0] == u'C' || windowsPath[0] == u'c') && windowsPath[1] == u':';
     if (!onDriveC) return std::nullopt;
     std::string rest = Utf16ToUtf8(windowsPath.substr(2));
     for (char& c : rest)
@@ -44,4 +44,4 @@ std::optional<std::filesystem::path> NamedObjectPath(std::u16string_view objectN
     return *machine / "objects" / Utf16ToUtf8(objectName);
 }
 
-} // namespace win::posix
+}  // namespace win::posix

@@ -21,4 +21,4 @@ std::optional<std::filesystem::path> PipePath(std::u16string_view pipeName);
 // Where the named event NAME lives: <machine>/objects/NAME (a lock file).
 std::optional<std::filesystem::path> NamedObjectPath(std::u16string_view objectName);
 
-} // namespace win::posix
+}  // namespace win::posix
