@@ -4,7 +4,7 @@
 # BROWSEAGENT_FUZZ=1 to add clang and its libFuzzer runtime, which nothing else needs.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libpugixml-dev nlohmann-json3-dev libcli11-dev)
+packages=(cmake g++ make pkg-config clang-format libgtest-dev libgmock-dev libpugixml-dev nlohmann-json3-dev libcli11-dev)
 packages+=(libbenchmark-dev xmlstarlet)
 if [ "${BROWSEAGENT_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
