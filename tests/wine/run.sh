@@ -44,9 +44,14 @@ fail() {
     exit 1
 }
 
+# Debian's `wine` takes the 32-bit loader once wine32 is installed, and a 64-bit program then starts
+# through it; the 64-bit loader starts programs of either kind itself.
+wine_loader=/usr/lib/wine/wine64
+[ -x "$wine_loader" ] || wine_loader=$(command -v wine64 || command -v wine || echo wine)
+
 # Exit code 124 (from timeout) means the program hung.
 wine_run() {
-    timeout -k 10 "$run_timeout" wine "$@"
+    timeout -k 10 "$run_timeout" "$wine_loader" "$@"
 }
 
 describe_code() {
@@ -66,9 +71,9 @@ install_host() {  # install_host ARCH SYSTEM_FOLDER REGISTRY_VIEW
     cp "$dll" "$WINEPREFIX/drive_c/windows/$2/inetsrv/BrowseConfigHost.dll"
     local key="HKCR\\CLSID\\$admin_manager\\InprocServer32"
     # A 32-bit process finds C:\windows\system32 redirected to syswow64, where its DLL is.
-    wine reg add "$key" /ve /d 'C:\windows\system32\inetsrv\BrowseConfigHost.dll' /f "/reg:$3" >/dev/null
-    wine reg add "$key" /v ThreadingModel /d Apartment /f "/reg:$3" >/dev/null
-    wine reg import "$source_dir/machines/demo/HKLM.reg" "/reg:$3" >/dev/null 2>&1
+    "$wine_loader" reg add "$key" /ve /d 'C:\windows\system32\inetsrv\BrowseConfigHost.dll' /f "/reg:$3" >/dev/null
+    "$wine_loader" reg add "$key" /v ThreadingModel /d Apartment /f "/reg:$3" >/dev/null
+    "$wine_loader" reg import "$source_dir/machines/demo/HKLM.reg" "/reg:$3" >/dev/null 2>&1
 }
 
 # Whether the 32-bit half of Wine (wine32) runs here: the i686 build is run only then.
@@ -98,7 +103,7 @@ setup() {
     mkdir -p "$WINEPREFIX"
     # It must not hold the test's output open, or ctest would wait for it to go.
     wineserver -p60 </dev/null >/dev/null 2>&1 || unavailable "Wine cannot start: wineserver failed"
-    if ! timeout 600 wineboot -i >"$work/wineboot.log" 2>&1; then
+    if ! timeout 600 "$wine_loader" wineboot -i >"$work/wineboot.log" 2>&1; then
         unavailable "Wine cannot start: wineboot -i failed ($(tail -n 3 "$work/wineboot.log" | tr '\n' ' '))"
     fi
     mkdir -p "$(dirname "$WINEPREFIX/$config_path")"
