@@ -112,6 +112,15 @@ win::VARIANT ReadProperty(const ElementRef& owner, const WideString& name, const
     return CopyOf(value.Get());
 }
 
+// An unsigned 32-bit value above the signed range has no VT_INT form. Windows' VariantChangeType says
+// so; Wine's casts it, and a site would be listed with a negative id. Refused before the coercion, so
+// that every OLE Automation answers alike; a value that fits is coerced as before.
+bool AboveSignedRange(const win::VARIANT& value) {
+    constexpr unsigned kLargestSigned = 2147483647u;
+    return (value.vt == win::VT_UI4 && value.ulVal > kLargestSigned) ||
+           (value.vt == win::VT_UINT && value.uintVal > kLargestSigned);
+}
+
 }  // namespace
 
 const win::VARIANT& NullValue() {
@@ -142,6 +151,7 @@ WideString VariantToText(const win::VARIANT& value) {
 
 std::int32_t VariantToInt(const win::VARIANT& value) {
     if (value.vt == win::VT_INT) return value.intVal;
+    if (AboveSignedRange(value)) throw win::_com_error(win::DISP_E_OVERFLOW);
     win::UniqueVariant number;
     const win::HRESULT hr = win::VariantChangeType(number.Put(), &value, 0, win::VT_INT);
     if (win::FAILED(hr)) throw win::_com_error(hr);

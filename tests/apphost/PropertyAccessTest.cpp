@@ -319,6 +319,7 @@ MakeValue Typed(win::VARTYPE type, std::int64_t number) {
         out.vt = type;
         out.llVal = 0;
         if (type == win::VT_UI4) out.ulVal = static_cast<win::ULONG>(number);
+        if (type == win::VT_UINT) out.uintVal = static_cast<win::UINT>(number);
         if (type == win::VT_INT) out.intVal = static_cast<win::INT>(number);
         if (type == win::VT_I4) out.lVal = static_cast<win::LONG>(number);
     };
@@ -363,11 +364,15 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"Empty", Typed(win::VT_EMPTY, 0), 0, win::S_OK},
                     IntCase{"Null", Typed(win::VT_NULL, 0), 0, win::DISP_E_TYPEMISMATCH},
                     IntCase{"UnsignedOverflow", Typed(win::VT_UI4, 2147483648), 0, win::DISP_E_OVERFLOW},
+                    IntCase{"LargestUnsignedOverflow", Typed(win::VT_UI4, 4294967295), 0, win::DISP_E_OVERFLOW},
+                    IntCase{"UnsignedIntOverflow", Typed(win::VT_UINT, 2147483648), 0, win::DISP_E_OVERFLOW},
+                    IntCase{"UnsignedInt", Typed(win::VT_UINT, 2147483647), 2147483647, win::S_OK},
                     IntCase{"NotANumber", Text(u"abc"), 0, win::DISP_E_TYPEMISMATCH}),
     [](const auto& info) { return std::string(info.param.what); });
 
 class ConversionSeamTest : public testing::Test {
 protected:
+    void SetUp() override { win::seams::ResetFaults(); }
     void TearDown() override { win::seams::ResetFaults(); }
 };
 
@@ -377,6 +382,19 @@ TEST_F(ConversionSeamTest, IntIsTakenWithoutCoercion) {
     win::seams::ArmFault(Fault::VariantChangeType, 0);
     EXPECT_EQ(VariantToInt(value.Get()), 1234);
     EXPECT_EQ(win::seams::CallCount(Fault::VariantChangeType), 0u);
+}
+
+// Some OLE Automations (Wine's) cast an unsigned value above the signed range to a negative VT_INT, so
+// such a value never reaches the coercion; one that fits is coerced, as it always was.
+TEST_F(ConversionSeamTest, UnsignedAboveTheSignedRangeIsRefusedBeforeTheCoercion) {
+    win::UniqueVariant above;
+    Typed(win::VT_UI4, 2147483648)(above);
+    EXPECT_EQ(ComErrorOf([&] { VariantToInt(above.Get()); }), win::DISP_E_OVERFLOW);
+    EXPECT_EQ(win::seams::CallCount(Fault::VariantChangeType), 0u);
+    win::UniqueVariant fits;
+    Typed(win::VT_UI4, 2147483647)(fits);
+    EXPECT_EQ(VariantToInt(fits.Get()), 2147483647);
+    EXPECT_EQ(win::seams::CallCount(Fault::VariantChangeType), 1u);
 }
 
 TEST_F(ConversionSeamTest, FailedCoercionRaisesItsHresult) {
