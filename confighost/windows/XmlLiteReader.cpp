@@ -1,5 +1,6 @@
 // confighost::ReadXml for the Windows build: XmlLite, the reader the system has, fed the text that the
 // POSIX build's reader sees (decoded by the same rules), so that both builds answer alike.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,28 +68,56 @@ bool IsXmlText(std::u16string_view text) {
     return true;
 }
 
+// The most nodes `reader` can report of `document` while it moves forward. Every tag, comment,
+// processing instruction, CDATA section and declaration begins with a '<' of its own, text lies between
+// two of them, and the entities the document declares add no more than their bounded expansion.
+std::size_t MostNodes(std::string_view document, const Reader& reader) {
+    const auto markup = static_cast<std::size_t>(std::count(document.begin(), document.end(), '<'));
+    return 2 * (markup + reader.MostExpandedCharacters()) + 1;
+}
+
 class Walker {
 public:
-    Walker(Reader& reader, ModelBuilder& builder) : reader_(reader), builder_(builder) {}
+    Walker(Reader& reader, ModelBuilder& builder, std::size_t mostNodes)
+        : reader_(reader), builder_(builder), nodesLeft_(mostNodes) {}
 
     // False once a value held a character that XML does not allow, or a skipped element that must be
     // checked had an attribute written twice.
     bool WellFormed() const { return wellFormed_; }
 
+    // Ends however the reader answers, and takes only a whole document. At the end of a file cut with
+    // elements open, Wine's XmlLite answers S_OK without end (the same element, or the same white space,
+    // again and again), or reports end tags that the file does not have, each at its start tag's place.
+    // So a reader that reports more nodes than the document can hold, an element or end tag that is not
+    // after the one before it, or an end with elements still open, means a file that is not well-formed.
     win::HRESULT Walk() {
         Node node = Node::Other;
         win::HRESULT hr;
         while ((hr = reader_.Read(node)) == win::S_OK) {
-            if (node == Node::Element) hr = Begin();
-            if (node == Node::EndElement) End();
+            if (nodesLeft_-- == 0) return win::HRESULT_INVALID_DATA;
+            if (node == Node::Other) continue;
+            if (win::HRESULT moved = MovedOn(); win::FAILED(moved)) return moved;
+            hr = node == Node::Element ? Begin() : End();
             if (win::FAILED(hr)) return hr;
         }
+        if (win::SUCCEEDED(hr) && openElements_ != 0) return win::HRESULT_INVALID_DATA;
         return hr;
     }
 
 private:
+    win::HRESULT MovedOn() {
+        std::uint32_t line = 0;
+        std::uint32_t column = 0;
+        if (win::HRESULT hr = reader_.Place(line, column); win::FAILED(hr)) return hr;
+        const std::uint64_t place = std::uint64_t{line} << 32 | column;
+        if (place <= lastTagPlace_) return win::HRESULT_INVALID_DATA;
+        lastTagPlace_ = place;
+        return win::S_OK;
+    }
+
     win::HRESULT Begin() {
         const bool empty = reader_.IsEmptyElement();
+        if (!empty) ++openElements_;
         if (skipDepth_ != 0) {
             if (!empty) ++skipDepth_;
             return checkSkipped_ ? CheckAttributes() : win::S_OK;
@@ -112,12 +141,15 @@ private:
         return checked;
     }
 
-    void End() {
+    win::HRESULT End() {
+        if (openElements_ == 0) return win::HRESULT_INVALID_DATA;
+        --openElements_;
         if (skipDepth_ == 0) {
             builder_.EndElement();
-            return;
+            return win::S_OK;
         }
         if (--skipDepth_ == 0) checkSkipped_ = false;
+        return win::S_OK;
     }
 
     win::HRESULT AddAttributes() {
@@ -148,8 +180,11 @@ private:
 
     Reader& reader_;
     ModelBuilder& builder_;
-    std::size_t skipDepth_ = 0;  // how deep inside an element the builder refused
-    bool checkSkipped_ = false;  // whether the elements being skipped are checked
+    std::size_t nodesLeft_;           // how many more nodes the document can hold
+    std::size_t openElements_ = 0;    // elements begun and not yet ended
+    std::uint64_t lastTagPlace_ = 0;  // line and column of the last element or end tag
+    std::size_t skipDepth_ = 0;       // how deep inside an element the builder refused
+    bool checkSkipped_ = false;       // whether the elements being skipped are checked
     bool wellFormed_ = true;
     std::unordered_set<std::u16string> names_;  // the attribute names of the element being checked
 };
@@ -170,7 +205,7 @@ win::HRESULT ReadXml(FileBytes& bytes, ModelBuilder& builder) {
     DeclareUtf8(document);
     std::unique_ptr<Reader> reader;
     if (win::HRESULT opened = Reader::Open(document, reader); win::FAILED(opened)) return opened;
-    Walker walker(*reader, builder);
+    Walker walker(*reader, builder, MostNodes(document, *reader));
     if (win::HRESULT walked = walker.Walk(); win::FAILED(walked)) return Refused(walked);
     return walker.WellFormed() && builder.WellFormed() ? win::S_OK : win::HRESULT_INVALID_DATA;
 }

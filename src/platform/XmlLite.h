@@ -3,6 +3,8 @@
 // Windows build only; the POSIX build of the host reads with pugixml.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -28,9 +30,15 @@ public:
     Reader& operator=(const Reader&) = delete;
     ~Reader();
 
+    // How many characters the entities that the document declares may add to it in all: none where a
+    // document type declaration is refused.
+    std::size_t MostExpandedCharacters() const;
+
     // The next node: S_OK, S_FALSE at the end of the document, or a failure where it is not well-formed.
     HRESULT Read(Node& node);
     bool IsEmptyElement();
+    // Where the current node begins in the document: its line, and its place in the line.
+    HRESULT Place(std::uint32_t& line, std::uint32_t& column);
     // The name of the current element or attribute, prefix included, valid until the reader moves on.
     HRESULT Name(std::u16string_view& name);
     // The value of the current attribute, references replaced and white space normalized.

@@ -54,15 +54,17 @@ struct Released {
 // few lines of declarations cannot grow into gigabytes.
 constexpr LONG_PTR kMaxEntityExpansion = 100000;
 
-HRESULT Configure(::IXmlReader& reader) {
+HRESULT Configure(::IXmlReader& reader, std::size_t& mostExpanded) {
     // The configuration host builds its model without recursion, so depth is no danger to it; the
     // reader's default limit would refuse files that the POSIX build reads.
     if (::HRESULT hr = reader.SetProperty(XmlReaderProperty_MaxElementDepth, 0); FAILED(hr)) return hr;
     // A document type declaration is accepted, as the POSIX build accepts it, where the reader can bound
     // its entities (Wine's cannot: there it is refused). Nothing outside the document is ever read,
     // since the reader has no resolver.
+    mostExpanded = 0;
     if (FAILED(reader.SetProperty(XmlReaderProperty_MaxEntityExpansion, kMaxEntityExpansion)))
         return reader.SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit);
+    mostExpanded = kMaxEntityExpansion;
     return reader.SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Parse);
 }
 
@@ -74,6 +76,7 @@ std::u16string_view View(const wchar_t* text, ::UINT length) {
 
 struct Reader::Native {
     Released<::IXmlReader> reader;
+    std::size_t mostExpanded = 0;
 };
 
 Reader::Reader(std::unique_ptr<Native> native) : native_(std::move(native)) {}
@@ -100,10 +103,14 @@ HRESULT Reader::Open(std::string_view document, std::unique_ptr<Reader>& out) {
             library.createReader(__uuidof(::IXmlReader), reinterpret_cast<void**>(&native->reader.pointer), nullptr);
         FAILED(hr))
         return hr;
-    if (::HRESULT hr = Configure(*native->reader.pointer); FAILED(hr)) return hr;
+    if (::HRESULT hr = Configure(*native->reader.pointer, native->mostExpanded); FAILED(hr)) return hr;
     if (::HRESULT hr = native->reader.pointer->SetInput(input.pointer); FAILED(hr)) return hr;
     out.reset(new Reader(std::move(native)));
     return S_OK;
+}
+
+std::size_t Reader::MostExpandedCharacters() const {
+    return native_->mostExpanded;
 }
 
 HRESULT Reader::Read(Node& node) {
@@ -118,6 +125,16 @@ HRESULT Reader::Read(Node& node) {
 
 bool Reader::IsEmptyElement() {
     return native_->reader.pointer->IsEmptyElement() != FALSE;
+}
+
+HRESULT Reader::Place(std::uint32_t& line, std::uint32_t& column) {
+    ::UINT lineNumber = 0;
+    ::UINT linePosition = 0;
+    if (::HRESULT hr = native_->reader.pointer->GetLineNumber(&lineNumber); FAILED(hr)) return hr;
+    if (::HRESULT hr = native_->reader.pointer->GetLinePosition(&linePosition); FAILED(hr)) return hr;
+    line = lineNumber;
+    column = linePosition;
+    return S_OK;
 }
 
 HRESULT Reader::Name(std::u16string_view& name) {
