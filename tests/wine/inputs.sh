@@ -16,13 +16,23 @@
 #                         not well-formed (XML, namespaces) outside the sections the host reads: Windows'
 #                         XmlLite refuses them, Wine's and pugixml read past.
 
-# shellcheck disable=SC2034 # the two lists are read by CMakeLists.txt, which makes a test of each name
+# limit_inputs: compared as same_inputs are. Site ids at the edges of a number, on the third of four
+# sites (beyond 2147483647 the sites run ends there: the two sites before it are listed, with their
+# applications); the demo configuration cut at every kind of place (refused as malformed, nothing
+# listed); UTF-16 cut in the middle of a character (an odd byte at the very end is dropped and the file
+# still lists; a cut inside a surrogate pair is refused).
+
+# shellcheck disable=SC2034 # the lists are read by CMakeLists.txt, which makes a test of each name
 same_inputs=(empty binary truncated utf16le utf16be utf8-bom declared-windows-1252 declared-utf16-without-bom
     ill-formed-utf8 references-and-markup deep-nesting huge duplicate-attribute-on-site
     duplicate-attribute-on-pool control-character-in-site control-character-in-pool text-after-root two-roots
     mismatched-end-tag long-attribute nul-byte)
 clean_inputs=(attribute-references doctype undefined-entity lt-in-attribute duplicate-attribute-elsewhere
     undeclared-prefix)
+limit_inputs=(site-id-0 site-id-2147483647 site-id-2147483648 site-id-4294967295 site-id-missing cut-in-name
+    cut-in-attribute-value cut-after-start-tag cut-after-empty-element cut-after-empty-element-no-newline
+    cut-after-end-tag cut-in-comment utf16le-cut-mid-character utf16be-cut-mid-character
+    utf16le-cut-in-surrogate-pair)
 
 # The top of the checkout, set by the script that sources this file.
 : "${source_dir:?}"
@@ -51,6 +61,37 @@ sections() {  # the sites and pools sections around $1 and $2
     printf '<?xml version="1.0" encoding="UTF-8"?>\n<configuration>\n<system.applicationHost>\n'
     printf '<sites>%s</sites>\n<applicationPools>%s</applicationPools>\n' "$1" "$2"
     printf '</system.applicationHost>\n</configuration>\n'
+}
+
+# The demo configuration up to its first TEXT, and the first COUNT characters of TEXT (all of it when
+# COUNT is not given).
+demo_cut() {  # demo_cut TEXT [COUNT]
+    local text
+    text=$(demo_config)
+    [[ $text == *"$1"* ]] || {
+        echo "the demo configuration has no $1" >&2
+        return 1
+    }
+    printf '%s%s' "${text%%"$1"*}" "${1:0:${2:-${#1}}}"
+}
+
+# Four sites, each with an application beside its root one; the third site's id attribute is $1.
+four_sites() {
+    local name id sites=''
+    for name in A B C D; do
+        case $name in
+        C) id=$1 ;;
+        *) id="id=\"$(($(printf '%d' "'$name") - 64))\"" ;;
+        esac
+        sites+="<site name=\"$name\" $id><application path=\"/\"><virtualDirectory path=\"/\" physicalPath=\"C:\\$name\" /></application>"
+        sites+="<application path=\"/app\"><virtualDirectory path=\"/\" physicalPath=\"C:\\$name\\app\" /></application>"
+        sites+="<bindings><binding protocol=\"http\" bindingInformation=\"*:80:$name\" /></bindings></site>"$'\n'
+    done
+    sections "$sites" '<add name="P" />'
+}
+
+utf16le() {
+    iconv -f UTF-8 -t UTF-16LE
 }
 
 make_input() {
@@ -112,6 +153,24 @@ two	lines" id="7"><application path="/" applicationPool="P&#233;"><virtualDirect
     lt-in-attribute) demo_with 's/name="Default Web Site"/name="Default <Web> Site"/' >"$out" ;;
     duplicate-attribute-elsewhere) demo_with 's/<configSections>/<configSections a="1" a="2">/' >"$out" ;;
     undeclared-prefix) demo_with 's/<configSections>/<configSections><ns:x\/>/' >"$out" ;;
+    site-id-missing) four_sites '' >"$out" ;;
+    site-id-*) four_sites "id=\"${name#site-id-}\"" >"$out" ;;
+    cut-in-name) demo_cut '<application path="/" applicationPool="ContosoShop">' 7 >"$out" ;;
+    cut-in-attribute-value) demo_cut 'physicalPath="D:\sites\shop\www"' 20 >"$out" ;;
+    cut-after-start-tag) demo_cut '<application path="/" applicationPool="ContosoShop">' >"$out" ;;
+    cut-after-empty-element)
+        { demo_cut '<virtualDirectory path="/" physicalPath="%SystemDrive%\inetpub\wwwroot" />'; echo; } >"$out" ;;
+    cut-after-empty-element-no-newline)
+        demo_cut '<virtualDirectory path="/" physicalPath="%SystemDrive%\inetpub\wwwroot" />' >"$out" ;;
+    cut-after-end-tag) demo_cut '</application>' >"$out" ;;
+    cut-in-comment) demo_cut '(ABO) Compatibility' >"$out" ;;
+    utf16le-cut-mid-character) { printf '\xff\xfe'; demo_config | utf16le | head -c -1; } >"$out" ;;
+    utf16be-cut-mid-character) { printf '\xfe\xff'; demo_config | iconv -f UTF-8 -t UTF-16BE | head -c -1; } >"$out" ;;
+    utf16le-cut-in-surrogate-pair)
+        # A site's name ends in U+1F600: the file ends after its first surrogate and one byte more.
+        local whole
+        whole=$(sections '<site name="S@" id="1"><bindings/></site>' '')
+        { printf '\xff\xfe'; printf '%s' "${whole%%@*}" | utf16le; printf '\x3d\xd8\x00'; } >"$out" ;;
     *)
         echo "no input named $name" >&2
         return 1

@@ -25,6 +25,12 @@ export WINEARCH=win64
 export WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs them, and their installers would ask; no desktop menus either.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Where the kernel runs no 32-bit code, qemu-user runs the 32-bit half of Wine (scripts/setup.sh), and
+# by default gives it all 4 GB. qemu 7.2 takes a MAP_FIXED_NOREPLACE request as a mere hint, so Wine's
+# start-up reservation of the address space fails piece by piece, some 65,000 mappings, each searched
+# for page by page through the whole space: about a minute a process. With the space just above the
+# 2 GB that a 32-bit Windows program can use, each search is short: about 5 s. Ignored elsewhere.
+export QEMU_RESERVED_VA=0x81000000
 # English system messages, and no display: everything here is a console program.
 export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
@@ -49,9 +55,23 @@ fail() {
 wine_loader=/usr/lib/wine/wine64
 [ -x "$wine_loader" ] || wine_loader=$(command -v wine64 || command -v wine || echo wine)
 
-# Exit code 124 (from timeout) means the program hung.
+# Exit code 124 (from timeout) means the program hung. What it started may hang on (an agent that holds
+# the instance event makes every later agent exit with 1), so then every program of the prefix is ended
+# and its wineserver started afresh: the next test starts clean.
 wine_run() {
-    timeout -k 10 "$run_timeout" "$wine_loader" "$@"
+    local code=0
+    timeout -k 10 "$run_timeout" "$wine_loader" "$@" || code=$?
+    if [ "$code" = 124 ] || [ "$code" = 137 ]; then
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+        wineserver -p60 </dev/null >/dev/null 2>&1 || true
+    fi
+    return "$code"
+}
+
+# The Windows path of a file of this machine, through the drive Z: that every prefix has for /.
+windows_path() {
+    printf 'Z:%s' "${1//\//\\}"
 }
 
 describe_code() {
@@ -135,7 +155,7 @@ source "$source_dir/tests/wine/inputs.sh"
 input_file() {  # input_file INPUT SCRATCH: the path of the configuration INPUT names
     case $1 in
     demo) echo "$source_dir/machines/demo/drive_c/Windows/System32/inetsrv/config/applicationHost.config" ;;
-    realworld/* | iis/*) echo "$source_dir/tests/data/$1" ;;
+    */*) echo "$source_dir/tests/data/$1" ;;
     *)
         make_input "$1" "$2/input.config"
         echo "$2/input.config"
@@ -169,6 +189,20 @@ show_stream() {
     od -An -c -w32 "$1" | head -n 12
 }
 
+# The Windows frontend that lists INPUT for ARCH, as a command line. A 32-bit process that qemu runs
+# takes some 6 s to start (README, Windows), so the i686 agent is started by the x86-64 frontend, one
+# emulated process a listing; the demo machine is listed by the i686 frontend itself.
+lister() {  # lister ARCH INPUT
+    if [ "$1" = i686 ] && [ "$2" != demo ]; then
+        echo "${windows_build[x86_64]}/frontend/frontend.exe"
+        echo --agent
+        windows_path "${windows_build[i686]}/frontend/BrowseAgent.exe"
+        echo
+        return
+    fi
+    echo "${windows_build[$1]}/frontend/frontend.exe"
+}
+
 same() {
     local arch=$1 input=$2
     require "$arch"
@@ -176,12 +210,14 @@ same() {
     local file
     file=$(input_file "$input" "$scratch")
     cp "$file" "$WINEPREFIX/$config_path"
+    local frontend
+    mapfile -t frontend < <(lister "$arch" "$input")
     local mode failed=0
     for mode in "" --apppools; do
         local posix_code=0 windows_code=0
         posix_listing "$input" "$file" $mode >"$scratch/posix" 2>"$scratch/posix.err" || posix_code=$?
-        wine_run "${windows_build[$arch]}/frontend/frontend.exe" --format raw $mode >"$scratch/windows" \
-            2>"$scratch/windows.err" || windows_code=$?
+        wine_run "${frontend[@]}" --format raw $mode >"$scratch/windows" 2>"$scratch/windows.err" ||
+            windows_code=$?
         local what="$input ${mode:-(sites)}"
         if [ "$posix_code" = "$windows_code" ] && cmp -s "$scratch/posix" "$scratch/windows"; then
             echo "same: $what: exit code $posix_code, $(stat -c %s "$scratch/posix") bytes"
@@ -205,11 +241,12 @@ clean() {
     require "$arch"
     make_scratch
     cp "$(input_file "$input" "$scratch")" "$WINEPREFIX/$config_path"
+    local frontend
+    mapfile -t frontend < <(lister "$arch" "$input")
     local mode
     for mode in "" --apppools; do
         local code=0
-        wine_run "${windows_build[$arch]}/frontend/frontend.exe" --format json $mode >"$scratch/out" \
-            2>"$scratch/err" || code=$?
+        wine_run "${frontend[@]}" --format json $mode >"$scratch/out" 2>"$scratch/err" || code=$?
         [ "$code" = 0 ] || fail "$input ${mode:-(sites)}: $(describe_code "$code") ($(head -c 300 "$scratch/err"))"
         echo "clean: $input ${mode:-(sites)}: exit code 0, $(grep -c '"kind"' "$scratch/out") records"
     done
