@@ -47,3 +47,23 @@ if(wine_check_sources)
   set_target_properties(wine_checks PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/frontend)
   add_dependencies(wine_checks BrowseAgent)
 endif()
+
+# Both programs carry their version (the project's one version) and the application manifest, compiled
+# by windres from cmake/windows/.
+enable_language(RC)
+function(add_program_resources target description)
+  set(PROGRAM_NAME ${target})
+  set(PROGRAM_DESCRIPTION ${description})
+  set(PROGRAM_MANIFEST ${PROJECT_SOURCE_DIR}/cmake/windows/Program.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/Program.rc.in ${CMAKE_BINARY_DIR}/resources/${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/resources/${target}.rc)
+  set_property(SOURCE ${CMAKE_BINARY_DIR}/resources/${target}.rc TARGET_DIRECTORY ${target} APPEND PROPERTY
+    OBJECT_DEPENDS ${PROGRAM_MANIFEST})
+endfunction()
+add_program_resources(BrowseAgent "Lists the IIS web sites or application pools of this machine for an installer")
+add_program_resources(frontend "Lists what BrowseAgent finds, as an installer's FrontEnd does")
+
+# Reads the version and the manifest back from the built programs, as the system sees them.
+add_executable(read_resources ${PROJECT_SOURCE_DIR}/tests/wine/resources/ReadResources.cpp)
+target_link_libraries(read_resources PRIVATE version)
+target_link_options(read_resources PRIVATE -municode)

@@ -9,6 +9,8 @@
 #   run.sh check ARCH NAME       wine_checks.exe NAME (the agent's exit codes without a pipe, or with
 #                                another agent running; the host's COM server)
 #   run.sh machine-options ARCH  frontend.exe refuses --machine and --config with exit code 2
+#   run.sh resources ARCH        BrowseAgent.exe and frontend.exe carry the project's version and the
+#                                application manifest
 #   run.sh cleanup               end Wine and remove the prefix
 # ARCH is x86_64 or i686; INPUT is "demo", realworld/FILE or iis/FILE (under tests/data), or a name from
 # inputs.sh. The environment names the builds (see CMakeLists.txt). Exit code 77 means skipped: Wine
@@ -277,6 +279,32 @@ check() {
     wine_run "${windows_build[$1]}/frontend/wine_checks.exe" "$2"
 }
 
+# The version resource and the manifest of both programs of ARCH, read back as the system reads them
+# (by the x86-64 read_resources.exe, which reads 32-bit programs as well).
+resources() {
+    local arch=$1 version=${BROWSEAGENT_VERSION:?} program
+    require "$arch"
+    make_scratch
+    for program in BrowseAgent frontend; do
+        local out=$scratch/$program
+        wine_run "${windows_build[x86_64]}/read_resources.exe" \
+            "$(windows_path "${windows_build[$arch]}/frontend/$program.exe")" | tr -d '\r' >"$out" ||
+            fail "read_resources.exe $program.exe: $(tail -n 1 "$out")"
+        local expected
+        for expected in "fixed FileVersion $version.0" "fixed ProductVersion $version.0" "string FileVersion=$version" \
+            "string ProductVersion=$version" "string ProductName=BrowseAgent" "string OriginalFilename=$program.exe" \
+            'string FileDescription=..*' 'string LegalCopyright=Copyright ..*' \
+            ' *<requestedExecutionLevel level="asInvoker" uiAccess="false" />' \
+            ' *<supportedOS Id="{35138b9a-5d96-4fbd-8e2d-a2440225f93a}" />' \
+            ' *<supportedOS Id="{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}" />' \
+            ' *<supportedOS Id="{1f676c76-80e1-4239-95bb-83d0f6d0da78}" />' \
+            ' *<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}" />'; do
+            grep -qx -- "$expected" "$out" || fail "$program.exe of $arch has no line $expected; it has: $(cat "$out")"
+        done
+        echo "ok: $program.exe: version $version, $(grep -m1 '^string FileDescription=' "$out"), manifest asInvoker for Windows 7 to 11"
+    done
+}
+
 # On Windows there are no simulated machines to choose: the frontend says so and exits with 2.
 machine_options() {
     local arch=$1 option
@@ -298,7 +326,7 @@ machine_options() {
 command=${1:-}
 shift || true
 case $command in
-setup | cleanup | same | clean | messages | check) "$command" "$@" ;;
+setup | cleanup | same | clean | messages | check | resources) "$command" "$@" ;;
 machine-options) machine_options "$@" ;;
 *)
     sed -n '2,/^set -/p' "$0" | sed '$d'
