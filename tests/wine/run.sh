@@ -12,8 +12,8 @@
 #   run.sh resources ARCH        BrowseAgent.exe and frontend.exe carry the project's version and the
 #                                application manifest
 #   run.sh cleanup               end Wine and remove the prefix
-# ARCH is x86_64 or i686; INPUT is "demo", realworld/FILE or iis/FILE (under tests/data), or a name from
-# inputs.sh. The environment names the builds (see CMakeLists.txt). Exit code 77 means skipped: Wine
+# ARCH is x86_64 or i686; INPUT is "demo", a configuration under tests/data (realworld/FILE, ...), or a
+# name from inputs.sh. The environment names the builds (see CMakeLists.txt). Exit code 77 means skipped: Wine
 # cannot start here, or the Windows build is missing; the reason is printed.
 set -euo pipefail
 
@@ -191,9 +191,9 @@ show_stream() {
     od -An -c -w32 "$1" | head -n 12
 }
 
-# The Windows frontend that lists INPUT for ARCH, as a command line. A 32-bit process that qemu runs
-# takes some 6 s to start (README, Windows), so the i686 agent is started by the x86-64 frontend, one
-# emulated process a listing; the demo machine is listed by the i686 frontend itself.
+# The Windows frontend that lists INPUT for ARCH, as a command line, one word a line. A 32-bit process
+# that qemu runs takes about 5 s to start (above), so the i686 agent is started by the x86-64 frontend,
+# one such process a listing; the demo machine is listed by the i686 frontend itself.
 lister() {  # lister ARCH INPUT
     if [ "$1" = i686 ] && [ "$2" != demo ]; then
         echo "${windows_build[x86_64]}/frontend/frontend.exe"
