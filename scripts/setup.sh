@@ -4,8 +4,9 @@
 # BROWSEAGENT_FUZZ=1 to add clang and its libFuzzer runtime, which nothing else needs.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config clang-format libgtest-dev libgmock-dev libpugixml-dev nlohmann-json3-dev libcli11-dev)
-packages+=(libbenchmark-dev xmlstarlet)
+packages=(cmake g++ make pkg-config clang-format libgtest-dev libgmock-dev libexpat1-dev nlohmann-json3-dev libcli11-dev)
+# The benchmark's floor parses with pugixml; xmlstarlet is what a user would reach for.
+packages+=(libbenchmark-dev libpugixml-dev xmlstarlet)
 if [ "${BROWSEAGENT_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi

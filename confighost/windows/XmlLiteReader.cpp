@@ -161,10 +161,14 @@ win::HRESULT Refused(win::HRESULT hr) {
 
 }  // namespace
 
-win::HRESULT ReadXml(FileBytes& bytes, ModelBuilder& builder) {
-    std::string document = win::Utf16ToUtf8(DecodeDocument(bytes));
-    // The file's bytes are not needed any more; a large file is held in few copies at a time.
-    FileBytes().swap(bytes);
+win::HRESULT ReadXml(ConfigFile& file, ModelBuilder& builder) {
+    std::string document;
+    {
+        // The file's bytes are not needed once decoded; a large file is held in few copies at a time.
+        FileBytes bytes;
+        if (win::HRESULT read = file.ReadAll(bytes); win::FAILED(read)) return read;
+        document = win::Utf16ToUtf8(DecodeDocument(bytes));
+    }
     // No document element at all; asked for a stream of no bytes, the system may answer "no memory".
     if (document.empty()) return win::HRESULT_INVALID_DATA;
     DeclareUtf8(document);
