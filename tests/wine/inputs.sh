@@ -27,7 +27,7 @@ same_inputs=(empty binary truncated utf16le utf16be utf8-bom declared-windows-12
     doctype doctype-entity undefined-entity lt-in-attribute lt-in-pool bare-ampersand reference-without-semicolon
     reference-to-nul reference-to-surrogate reference-to-fffe double-hyphen-in-comment cdata-end-in-text
     control-characters-in-text newline-before-declaration latin1 us-ascii-high-byte utf8-bom-declared-latin1
-    utf16-lone-surrogate utf16-odd-byte)
+    utf16-lone-surrogate utf16-odd-byte default-namespace bound-prefixes)
 clean_inputs=(attribute-references duplicate-attribute-elsewhere undeclared-prefix undeclared-prefix-in-site)
 
 # The top of the checkout, set by the script that sources this file.
@@ -118,6 +118,10 @@ two	lines" id="7"><application path="/" applicationPool="P&#233;"><virtualDirect
     lt-in-attribute) demo_with 's/name="Default Web Site"/name="Default <Web> Site"/' >"$out" ;;
     duplicate-attribute-elsewhere) demo_with 's/<configSections>/<configSections a="1" a="2">/' >"$out" ;;
     undeclared-prefix) demo_with 's/<configSections>/<configSections><ns:x\/>/' >"$out" ;;
+    default-namespace)
+        demo_with 's|^<configuration>|<configuration xmlns="http://schemas.microsoft.com/.NET/2.0/Configuration">|' >"$out" ;;
+    bound-prefixes)
+        demo_with 's|<site name="Default Web Site" id="1">|<site name="Default Web Site" id="1" xmlns:p="urn:p" p:note="n"><p:x p:a="1"/>|' >"$out" ;;
     undeclared-prefix-in-site) demo_with 's/<site name="Default Web Site" id="1">/&<ns:x\/>/' >"$out" ;;
     doctype-entity)
         {
