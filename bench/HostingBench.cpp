@@ -1,5 +1,6 @@
 // bench_hosting: how fast the agent lists a hosting server, side by side with the floor (bench_floor: parse
-// with pugixml, write the same records) and with xmlstarlet, the tool a user would reach for. For each
+// with pugixml, write the same records), with expat's bare parse as the host runs it (bench_expat_parse),
+// and with xmlstarlet, the tool a user would reach for. For each
 // size it generates the configuration once (kept in the data folder), checks that the agent and the floor
 // write the same bytes, measures the agent's peak resident set, then times every command repeatedly,
 // round-robin, and prints the medians, the ratios and whether each target holds.
@@ -162,6 +163,7 @@ std::vector<Command> CommandsFor(const fs::path& file) {
     return {
         {"floor sites", {BENCH_FLOOR, config}, {}},
         {"floor pools", {BENCH_FLOOR, "--apppools", config}, {}},
+        {"expat parse", {BENCH_EXPAT_PARSE, config}, {}},
         {"agent sites", {BENCH_FRONTEND, "--config", config, "--format", "raw"}, {}},
         {"agent pools", {BENCH_FRONTEND, "--config", config, "--apppools", "--format", "raw"}, {}},
         {"xmlstarlet", {"xmlstarlet", "sel", "-t", "-m", "//sites/site", "-v", "@name", "-n", config}, {}},
@@ -242,17 +244,17 @@ std::string Fixed(double value, int decimals) {
 
 void PrintTable(const std::vector<SizeResult>& results) {
     std::cout << "| sites | file MiB | floor sites s | agent sites s | agent/floor | floor pools s | agent pools s "
-                 "| agent/floor | xmlstarlet s | agent sites/xmlstarlet | agent peak RSS MiB (sites, pools) "
-                 "| RSS/file |\n"
-              << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+                 "| agent/floor | expat parse s | xmlstarlet s | agent sites/xmlstarlet "
+                 "| agent peak RSS MiB (sites, pools) | RSS/file |\n"
+              << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const SizeResult& r : results) {
         auto s = [&](const char* name) { return r.seconds.at(name); };
         const double peak = static_cast<double>(std::max(r.agentSitesKiB, r.agentPoolsKiB)) / 1024.0;
         std::cout << "| " << r.sites << " | " << Fixed(r.fileMiB, 1) << " | " << Fixed(s("floor sites"), 3) << " | "
                   << Fixed(s("agent sites"), 3) << " | " << Fixed(s("agent sites") / s("floor sites"), 2) << " | "
                   << Fixed(s("floor pools"), 3) << " | " << Fixed(s("agent pools"), 3) << " | "
-                  << Fixed(s("agent pools") / s("floor pools"), 2) << " | " << Fixed(s("xmlstarlet"), 3) << " | "
-                  << Fixed(s("agent sites") / s("xmlstarlet"), 2) << " | "
+                  << Fixed(s("agent pools") / s("floor pools"), 2) << " | " << Fixed(s("expat parse"), 3) << " | "
+                  << Fixed(s("xmlstarlet"), 3) << " | " << Fixed(s("agent sites") / s("xmlstarlet"), 2) << " | "
                   << Fixed(static_cast<double>(r.agentSitesKiB) / 1024.0, 1) << ", "
                   << Fixed(static_cast<double>(r.agentPoolsKiB) / 1024.0, 1) << " | " << Fixed(peak / r.fileMiB, 2)
                   << " |\n";
@@ -263,14 +265,14 @@ void PrintTable(const std::vector<SizeResult>& results) {
 void PrintCpuTable(const std::vector<SizeResult>& results) {
     std::cout << "\nProcessor time (user + system, medians; agent = frontend and agent):\n\n"
               << "| sites | floor sites s | agent sites s | agent/floor | floor pools s | agent pools s | agent/floor "
-                 "| xmlstarlet s |\n"
-              << "|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+                 "| expat parse s | xmlstarlet s |\n"
+              << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const SizeResult& r : results) {
         auto c = [&](const char* name) { return r.cpuSeconds.at(name); };
         std::cout << "| " << r.sites << " | " << Fixed(c("floor sites"), 3) << " | " << Fixed(c("agent sites"), 3)
                   << " | " << Fixed(c("agent sites") / c("floor sites"), 2) << " | " << Fixed(c("floor pools"), 3)
                   << " | " << Fixed(c("agent pools"), 3) << " | " << Fixed(c("agent pools") / c("floor pools"), 2)
-                  << " | " << Fixed(c("xmlstarlet"), 3) << " |\n";
+                  << " | " << Fixed(c("expat parse"), 3) << " | " << Fixed(c("xmlstarlet"), 3) << " |\n";
     }
 }
 
@@ -296,7 +298,7 @@ void PrintTargets(const std::vector<SizeResult>& results) {
                     s(large, "agent pools") / s(small, "agent pools"), growthLimit);
     }
     const double peak = static_cast<double>(std::max(large.agentSitesKiB, large.agentPoolsKiB)) / 1024.0;
-    PrintTarget("agent peak RSS / file size", peak / large.fileMiB, 6.0);
+    PrintTarget("agent peak RSS / file size", peak / large.fileMiB, 3.0);
     std::cout << "\nPeak RSS of whole runs (MiB): ";
     for (const auto& [name, kib] : large.peakKiB) std::cout << name << " " << Fixed(kib / 1024.0, 1) << "; ";
     std::cout << "\n";

@@ -11,7 +11,7 @@ void CollectionAssembler::Assemble(const Document& document, NodeKind kind, std:
     keys_ = ItemKeyAttributes(kind);
     const std::u16string_view itemName = ItemElementName(kind);
     for (NodeId child : children) {
-        const std::u16string_view name = document.At(child).name;
+        const std::u16string_view name = document.Name(document.At(child).name);
         if (name == itemName) {
             Append(document, child);
         } else if (name == ClearElementName) {
@@ -56,8 +56,8 @@ void CollectionAssembler::IndexKeys(const Document& document) {
 std::u16string CollectionAssembler::FoldedKey(const Document& document, NodeId element) const {
     std::u16string key;
     for (std::u16string_view keyName : keys_) {
-        if (const Attribute* attribute = document.FindAttribute(element, keyName))
-            for (char16_t c : win::Utf8ToUtf16(attribute->value)) key += FoldAsciiCase(c);
+        if (const Attribute* attribute = document.FindAttribute(element, document.FindName(keyName)))
+            for (char16_t c : win::Utf8ToUtf16(attribute->Value())) key += FoldAsciiCase(c);
         key += u'\0';
     }
     return key;

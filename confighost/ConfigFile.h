@@ -1,9 +1,12 @@
-// Reads the configuration file into memory, answering as the configuration system does when it
-// cannot: a path that names no file (a directory included) is 0x80070002, a file that cannot be
-// opened for reading 0x80070005.
+// The configuration file, opened and read in pieces, answering as the configuration system does when it
+// cannot: a path that names no file (a directory included) is 0x80070002, a file that cannot be opened
+// or read 0x80070005.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <utility>
@@ -29,6 +32,22 @@ struct UninitializedAllocator : std::allocator<T> {
 
 using FileBytes = std::vector<char, UninitializedAllocator<char>>;
 
-win::HRESULT ReadConfigFile(const std::filesystem::path& file, FileBytes& bytes);
+class ConfigFile {
+public:
+    win::HRESULT Open(const std::filesystem::path& file);
+
+    // The size the file had when it was opened.
+    std::uintmax_t Size() const { return size_; }
+
+    // Reads the next bytes into `into`, at most `capacity`; `got` is 0 at the end of the file.
+    win::HRESULT Read(char* into, std::size_t capacity, std::size_t& got);
+
+    // The whole file, as large as it was when it was opened.
+    win::HRESULT ReadAll(FileBytes& bytes);
+
+private:
+    std::ifstream in_;
+    std::uintmax_t size_ = 0;
+};
 
 }  // namespace confighost

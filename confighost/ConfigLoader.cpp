@@ -1,8 +1,9 @@
 #include "confighost/ConfigLoader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
-#include <vector>
 
 #include "confighost/ConfigFile.h"
 #include "confighost/ModelBuilder.h"
@@ -11,12 +12,12 @@
 namespace confighost {
 namespace {
 
-LoadedConfig Load(const std::filesystem::path& file, NodeKind wanted) {
-    FileBytes bytes;
-    if (win::HRESULT read = ReadConfigFile(file, bytes); win::FAILED(read)) return {read, {}};
+LoadedConfig Load(const std::filesystem::path& path, NodeKind wanted) {
+    ConfigFile file;
+    if (win::HRESULT opened = file.Open(path); win::FAILED(opened)) return {opened, {}};
     ModelBuilder builder(wanted);
-    builder.ExpectInputBytes(bytes.size());
-    if (win::HRESULT parsed = ReadXml(bytes, builder); win::FAILED(parsed)) return {parsed, {}};
+    builder.ExpectInputBytes(static_cast<std::size_t>(std::min<std::uintmax_t>(file.Size(), SIZE_MAX)));
+    if (win::HRESULT parsed = ReadXml(file, builder); win::FAILED(parsed)) return {parsed, {}};
     return {win::S_OK, SharedDocument(builder.Finish())};
 }
 

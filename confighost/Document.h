@@ -11,6 +11,7 @@
 
 #include "confighost/ApartmentShared.h"
 #include "confighost/ElementKinds.h"
+#include "confighost/NameTable.h"
 #include "confighost/TextArena.h"
 
 namespace confighost {
@@ -19,15 +20,19 @@ using NodeId = std::uint32_t;
 inline constexpr NodeId NoNode = UINT32_MAX;
 
 // A value is kept in UTF-8, as files nearly always hold it: half the memory of UTF-16 for a hosting
-// server's millions of values, and it is widened only when it is read.
+// server's millions of values, and it is widened only when it is read. The name is kept by its number, and
+// the value's length in four bytes: sixteen bytes an attribute.
 struct Attribute {
-    std::u16string_view name;
-    std::string_view value;
+    NameId name;
+    std::uint32_t valueLength;
+    const char* valueText;
+
+    std::string_view Value() const { return {valueText, valueLength}; }
 };
 
 // Ranges index the document's shared arrays, so that an element costs no allocation of its own.
 struct Node {
-    std::u16string_view name;
+    NameId name = NoName;
     NodeId parent = NoNode;
     std::uint32_t firstAttribute = 0;
     std::uint32_t attributeCount = 0;
@@ -42,14 +47,19 @@ struct Node {
 class Document {
 public:
     const Node& At(NodeId id) const { return nodes_[id]; }
+    // The text of an element or attribute name.
+    std::u16string_view Name(NameId name) const { return names_.Text(name); }
     std::span<const Attribute> Attributes(NodeId id) const;
     std::span<const NodeId> Children(NodeId id) const;
     std::span<const NodeId> Items(NodeId id) const;
 
     // The first child element named `name` (exact), NoNode when there is none.
     NodeId FindChild(NodeId parent, std::u16string_view name) const;
+    // The number of a name the document holds, NoName for any other: a name that is not in the file is on
+    // no element and no attribute.
+    NameId FindName(std::u16string_view name) const { return names_.Find(name); }
     // The attribute named `name` (exact) written on the element, null when there is none.
-    const Attribute* FindAttribute(NodeId id, std::u16string_view name) const;
+    const Attribute* FindAttribute(NodeId id, NameId name) const;
 
     // The element of a section kind; a section that the file lacks is there, empty.
     NodeId Section(NodeKind kind) const { return kind == NodeKind::SitesSection ? sites_ : pools_; }
@@ -59,14 +69,15 @@ public:
 private:
     friend class ModelBuilder;
 
-    TextArena texts_;
+    TextArena texts_;  // the names
+    NameTable names_;
     Utf8TextArena values_;
     std::vector<Node> nodes_;
     std::vector<Attribute> attributes_;
     std::vector<NodeId> children_;
     std::vector<NodeId> items_;
     // First child of each name, for the elements whose children are too many to scan.
-    std::vector<std::unordered_map<std::u16string_view, NodeId>> childIndexes_;
+    std::vector<std::unordered_map<NameId, NodeId>> childIndexes_;
     NodeId sites_ = NoNode;
     NodeId pools_ = NoNode;
     NodeId emptyBindings_ = NoNode;

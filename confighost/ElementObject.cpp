@@ -20,7 +20,7 @@ win::HRESULT ElementObject::get_Name(win::BSTR* name) {
     if (name == nullptr) return win::E_POINTER;
     const Node& node = document_->At(node_);
     const std::u16string_view section = SectionName(node.kind);
-    return ReturnBstr(section.empty() ? node.name : section, name);
+    return ReturnBstr(section.empty() ? document_->Name(node.name) : section, name);
 }
 
 // Elements whose kind has no collection answer success with no collection.

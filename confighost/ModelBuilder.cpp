@@ -1,5 +1,8 @@
 #include "confighost/ModelBuilder.h"
 
+#include <cstdint>
+#include <stdexcept>
+
 namespace confighost {
 namespace {
 
@@ -75,26 +78,29 @@ NodeId ModelBuilder::AddNode(std::u16string_view name, NodeKind kind, NodeId par
 void ModelBuilder::AddAttribute(std::u16string_view name, std::string_view value) {
     if (frames_.empty() || frames_.back().node == NoNode) return;
     const NodeId node = frames_.back().node;
-    const std::u16string_view interned = Intern(name);
+    const NameId interned = Intern(name);
     if (!IsNewAttributeName(node, interned)) {
         wellFormed_ = false;
         return;
     }
-    document_->attributes_.push_back({interned, document_->values_.Store(value)});
+    // A value of four gigabytes could not be read back anyway; the load fails as out of memory.
+    if (value.size() > UINT32_MAX) throw std::length_error("attribute value");
+    const std::string_view stored = document_->values_.Store(value);
+    document_->attributes_.push_back({interned, static_cast<std::uint32_t>(stored.size()), stored.data()});
     ++document_->nodes_[node].attributeCount;
 }
 
-// Interned names are equal exactly when their storage is the same, so repeats compare by address.
-bool ModelBuilder::IsNewAttributeName(NodeId node, std::u16string_view name) {
+// Interned names are equal exactly when their numbers are.
+bool ModelBuilder::IsNewAttributeName(NodeId node, NameId name) {
     const std::span<const Attribute> written = document_->Attributes(node);
     if (written.size() < AttributeScanLimit) {
         for (const Attribute& attribute : written)
-            if (attribute.name.data() == name.data()) return false;
+            if (attribute.name == name) return false;
         return true;
     }
     if (seenAttributeNames_.empty())
-        for (const Attribute& attribute : written) seenAttributeNames_.insert(attribute.name.data());
-    return seenAttributeNames_.insert(name.data()).second;
+        for (const Attribute& attribute : written) seenAttributeNames_.insert(attribute.name);
+    return seenAttributeNames_.insert(name).second;
 }
 
 void ModelBuilder::EndElement() {
@@ -126,8 +132,8 @@ void ModelBuilder::IndexChildren(Node& node, std::span<const NodeId> children) {
     node.childIndex = static_cast<std::uint32_t>(document_->childIndexes_.size() - 1);
 }
 
-std::u16string_view ModelBuilder::Intern(std::u16string_view name) {
-    return names_.Intern(name, document_->texts_);
+NameId ModelBuilder::Intern(std::u16string_view name) {
+    return document_->names_.Intern(name, document_->texts_);
 }
 
 NodeId ModelBuilder::AddEmptyElement(std::u16string_view name, NodeKind kind) {

@@ -53,16 +53,15 @@ private:
     NodeId AddNode(std::u16string_view name, NodeKind kind, NodeId parent);
     void CloseNode(const Frame& frame);
     void IndexChildren(Node& node, std::span<const NodeId> children);
-    bool IsNewAttributeName(NodeId node, std::u16string_view name);
-    std::u16string_view Intern(std::u16string_view name);
+    bool IsNewAttributeName(NodeId node, NameId name);
+    NameId Intern(std::u16string_view name);
     NodeId AddEmptyElement(std::u16string_view name, NodeKind kind);
 
     std::unique_ptr<Document> document_;
     std::vector<Frame> frames_;
     // Children of the open elements, innermost last; each element takes its own off the end when it closes.
     std::vector<NodeId> pending_;
-    NameTable names_;
-    std::unordered_set<const char16_t*> seenAttributeNames_;
+    std::unordered_set<NameId> seenAttributeNames_;
     CollectionAssembler collections_;
     NodeKind wanted_;
     bool sawApplicationHost_ = false;

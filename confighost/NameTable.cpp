@@ -23,32 +23,40 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
-std::u16string_view NameTable::Intern(std::u16string_view name, TextArena& texts) {
-    std::u16string_view& recent = recent_[NameShapeSlot<RecentBits>(name)];
-    if (recent.data() != nullptr && SameName(recent, name)) return recent;
-    recent = Lookup(name, texts);
-    return recent;
+NameId NameTable::Intern(std::u16string_view name, TextArena& texts) {
+    NameId& recent = recent_[NameShapeSlot<RecentBits>(name)];
+    if (recent != NoName && SameName(texts_[recent], name)) return recent;
+    if ((texts_.size() + 1) * 2 > slots_.size()) Grow();
+    NameId& slot = slots_[SlotOf(name)];
+    if (slot == NoName) {
+        slot = static_cast<NameId>(texts_.size());
+        texts_.push_back(texts.Store(name));
+    }
+    recent = slot;
+    return slot;
 }
 
-std::u16string_view NameTable::Lookup(std::u16string_view name, TextArena& texts) {
-    if ((used_ + 1) * 2 > slots_.size()) Grow();
+NameId NameTable::Find(std::u16string_view name) const {
+    if (slots_.empty()) return NoName;
+    return slots_[SlotOf(name)];
+}
+
+// The slot that holds `name`, or the free slot where it would go.
+std::size_t NameTable::SlotOf(std::u16string_view name) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = HashOf(name) & mask;
-    for (; slots_[i].data() != nullptr; i = (i + 1) & mask)
-        if (SameName(slots_[i], name)) return slots_[i];
-    slots_[i] = texts.Store(name);
-    ++used_;
-    return slots_[i];
+    while (slots_[i] != NoName && !SameName(texts_[slots_[i]], name)) i = (i + 1) & mask;
+    return i;
 }
 
 void NameTable::Grow() {
-    std::vector<std::u16string_view> old(slots_.empty() ? InitialSlots : slots_.size() * 2);
+    std::vector<NameId> old(slots_.empty() ? InitialSlots : slots_.size() * 2, NoName);
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
-    for (std::u16string_view name : old) {
-        if (name.data() == nullptr) continue;
-        std::size_t i = HashOf(name) & mask;
-        while (slots_[i].data() != nullptr) i = (i + 1) & mask;
+    for (NameId name : old) {
+        if (name == NoName) continue;
+        std::size_t i = HashOf(texts_[name]) & mask;
+        while (slots_[i] != NoName) i = (i + 1) & mask;
         slots_[i] = name;
     }
 }

@@ -7,7 +7,7 @@ namespace confighost {
 namespace {
 
 // The attribute from the element itself or, when `inherit`, from its defaults elements.
-const Attribute* FindWritten(const Document& document, NodeId element, std::u16string_view name, bool inherit) {
+const Attribute* FindWritten(const Document& document, NodeId element, NameId name, bool inherit) {
     if (const Attribute* own = document.FindAttribute(element, name)) return own;
     if (!inherit) return nullptr;
     // The chain is held here: a range over a temporary's member would outlive the temporary.
@@ -19,12 +19,12 @@ const Attribute* FindWritten(const Document& document, NodeId element, std::u16s
 
 // A state attribute written on the element stands for the running server's answer on a test machine.
 std::string_view RuntimeStateText(const Document& document, NodeId element, std::u16string_view name) {
-    if (const Attribute* written = document.FindAttribute(element, name)) return written->value;
+    if (const Attribute* written = document.FindAttribute(element, document.FindName(name))) return written->Value();
     const std::u16string_view autoStartName =
         document.At(element).kind == NodeKind::Site ? u"serverAutoStart" : u"autoStart";
     const SchemaProperty* autoStart = FindSchemaProperty(document.At(element).kind, autoStartName);
-    const Attribute* written = FindWritten(document, element, autoStartName, true);
-    const std::optional<bool> started = ParseBool(written ? written->value : autoStart->defaultText);
+    const Attribute* written = FindWritten(document, element, document.FindName(autoStartName), true);
+    const std::optional<bool> started = ParseBool(written ? written->Value() : autoStart->defaultText);
     if (!started) return "Unknown";
     return *started ? "Started" : "Stopped";
 }
@@ -36,8 +36,9 @@ std::optional<ResolvedProperty> ResolveProperty(const Document& document, NodeId
     if (schema && schema->type == PropertyType::RuntimeState)
         return ResolvedProperty{schema->name, schema->type, RuntimeStateText(document, element, name)};
     const PropertyType type = schema ? schema->type : PropertyType::String;
-    if (const Attribute* written = FindWritten(document, element, name, !schema || schema->inheritable))
-        return ResolvedProperty{written->name, type, written->value};
+    if (const Attribute* written =
+            FindWritten(document, element, document.FindName(name), !schema || schema->inheritable))
+        return ResolvedProperty{document.Name(written->name), type, written->Value()};
     if (schema) return ResolvedProperty{schema->name, type, schema->defaultText};
     return std::nullopt;
 }

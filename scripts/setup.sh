@@ -11,8 +11,9 @@
 set -euo pipefail
 
 windows=${BROWSEAGENT_WINDOWS:-1}
-packages=(cmake g++ make pkg-config clang-format libgtest-dev libgmock-dev libpugixml-dev nlohmann-json3-dev libcli11-dev)
-packages+=(libbenchmark-dev xmlstarlet)
+packages=(cmake g++ make pkg-config clang-format libgtest-dev libgmock-dev libexpat1-dev nlohmann-json3-dev libcli11-dev)
+# The benchmark's floor parses with pugixml; xmlstarlet is what a user would reach for.
+packages+=(libbenchmark-dev libpugixml-dev xmlstarlet)
 if [ "${BROWSEAGENT_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi

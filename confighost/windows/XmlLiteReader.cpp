@@ -1,5 +1,6 @@
 // confighost::ReadXml for the Windows build: XmlLite, the reader the system has, fed the text that the
-// POSIX build's reader sees (decoded by the same rules), so that both builds answer alike.
+// POSIX build's reader sees (decoded by the same rules, DocumentDecoder.h), so that both builds answer
+// alike.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "confighost/DocumentDecoder.h"
 #include "confighost/XmlReader.h"
 #include "platform/Utf.h"
 #include "platform/XmlLite.h"
@@ -17,63 +19,29 @@ namespace {
 using win::xmllite::Node;
 using win::xmllite::Reader;
 
-// A byte-order mark decides; without one the text is UTF-8. Ill-formed UTF-8 becomes U+FFFD, and an
-// odd byte at the end of UTF-16 is dropped, as in the POSIX build.
-std::u16string DecodeDocument(const FileBytes& bytes) {
-    auto startsWith = [&](std::string_view bom) {
-        return bytes.size() >= bom.size() && std::string_view(bytes.data(), bom.size()) == bom;
-    };
-    if (startsWith("\xEF\xBB\xBF")) return win::Utf8ToUtf16(std::string_view(bytes.data() + 3, bytes.size() - 3));
-    const bool little = startsWith("\xFF\xFE");
-    if (!little && !startsWith("\xFE\xFF")) return win::Utf8ToUtf16(std::string_view(bytes.data(), bytes.size()));
-    std::u16string text((bytes.size() - 2) / 2, u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto first = static_cast<std::uint8_t>(bytes[2 + 2 * i]);
-        const auto second = static_cast<std::uint8_t>(bytes[3 + 2 * i]);
-        text[i] = static_cast<char16_t>(little ? first | second << 8 : first << 8 | second);
-    }
-    return text;
-}
-
-bool IsXmlSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// The declaration's encoding no longer describes the text, which is UTF-8 now; the reader would go by it
-// (or refuse a name it does not know), so it is made to say UTF-8. Anything unexpected is left for the
-// reader to judge.
-void DeclareUtf8(std::string& text) {
-    if (text.rfind("<?xml", 0) != 0 || text.size() < 6 || !IsXmlSpace(text[5])) return;
-    const std::size_t end = text.find("?>");
-    if (end == std::string::npos) return;
-    std::size_t at = std::string_view(text.data(), end).find("encoding");
-    if (at == std::string::npos) return;
-    at += 8;
-    while (at < end && IsXmlSpace(text[at])) ++at;
-    if (at >= end || text[at] != '=') return;
-    ++at;
-    while (at < end && IsXmlSpace(text[at])) ++at;
-    if (at >= end || (text[at] != '"' && text[at] != '\'')) return;
-    const std::size_t close = text.find(text[at], at + 1);
-    if (close == std::string::npos || close > end) return;
-    text.replace(at + 1, close - at - 1, "UTF-8");
-}
-
-// XML allows no control character but tab, line feed and carriage return, written or as a reference.
-// Such a value makes the file malformed, as in the POSIX build, whatever the system's reader let through:
-// no U+0001 or U+0002 can reach a record and break the stream's framing.
+// XML allows no control character but tab, line feed and carriage return, no surrogate code point and
+// neither U+FFFE nor U+FFFF, written or as a reference. Such a value makes the file malformed, as in the
+// POSIX build, whatever the system's reader let through (Wine's takes a reference to a surrogate): no
+// U+0001 or U+0002 can reach a record and break the stream's framing, and no text is given with a
+// character substituted.
 bool IsXmlText(std::u16string_view text) {
-    for (char16_t c : text)
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
         if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') return false;
+        if (c == 0xFFFE || c == 0xFFFF || (c >= 0xDC00 && c < 0xE000)) return false;
+        if (c < 0xD800 || c >= 0xDC00) continue;
+        if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] >= 0xE000) return false;
+        ++i;
+    }
     return true;
 }
 
 // The most nodes `reader` can report of `document` while it moves forward. Every tag, comment,
 // processing instruction, CDATA section and declaration begins with a '<' of its own, text lies between
-// two of them, and the entities the document declares add no more than their bounded expansion.
-std::size_t MostNodes(std::string_view document, const Reader& reader) {
+// two of them; a document type declaration, whose entities could add markup, is refused.
+std::size_t MostNodes(std::string_view document) {
     const auto markup = static_cast<std::size_t>(std::count(document.begin(), document.end(), '<'));
-    return 2 * (markup + reader.MostExpandedCharacters()) + 1;
+    return 2 * markup + 1;
 }
 
 class Walker {
@@ -196,16 +164,19 @@ win::HRESULT Refused(win::HRESULT hr) {
 
 }  // namespace
 
-win::HRESULT ReadXml(FileBytes& bytes, ModelBuilder& builder) {
-    std::string document = win::Utf16ToUtf8(DecodeDocument(bytes));
-    // The file's bytes are not needed any more; a large file is held in few copies at a time.
-    FileBytes().swap(bytes);
+win::HRESULT ReadXml(ConfigFile& file, ModelBuilder& builder) {
+    std::string document;
+    {
+        // The file's bytes are not needed once decoded; a large file is held in few copies at a time.
+        FileBytes bytes;
+        if (win::HRESULT read = file.ReadAll(bytes); win::FAILED(read)) return read;
+        if (win::HRESULT decoded = DecodeDocument(bytes, document); win::FAILED(decoded)) return decoded;
+    }
     // No document element at all; asked for a stream of no bytes, the system may answer "no memory".
     if (document.empty()) return win::HRESULT_INVALID_DATA;
-    DeclareUtf8(document);
     std::unique_ptr<Reader> reader;
     if (win::HRESULT opened = Reader::Open(document, reader); win::FAILED(opened)) return opened;
-    Walker walker(*reader, builder, MostNodes(document, *reader));
+    Walker walker(*reader, builder, MostNodes(document));
     if (win::HRESULT walked = walker.Walk(); win::FAILED(walked)) return Refused(walked);
     return walker.WellFormed() && builder.WellFormed() ? win::S_OK : win::HRESULT_INVALID_DATA;
 }

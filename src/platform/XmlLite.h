@@ -1,6 +1,6 @@
 // XmlLite, the XML reader that Windows has (xmllite.dll), as the Windows build of the configuration host
 // reads with it: forward only, over a whole document held in memory as UTF-8. Implemented for the
-// Windows build only; the POSIX build of the host reads with pugixml.
+// Windows build only; the POSIX build of the host reads with expat.
 #pragma once
 
 #include <cstddef>
@@ -21,18 +21,14 @@ enum class Node {
 class Reader {
 public:
     // A reader over `document` (UTF-8 without a byte-order mark), which must outlive the reader.
-    // Elements may nest without limit; a document type declaration is read where the reader can bound
-    // how far its entities expand (else refused), and nothing outside the document is fetched. Fails
-    // with the system's HRESULT when xmllite.dll is missing or cannot take the input.
+    // Elements may nest without limit; a document type declaration is refused, and nothing outside the
+    // document is fetched. Fails with the system's HRESULT when xmllite.dll is missing or cannot take the
+    // input.
     static HRESULT Open(std::string_view document, std::unique_ptr<Reader>& reader);
 
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
     ~Reader();
-
-    // How many characters the entities that the document declares may add to it in all: none where a
-    // document type declaration is refused.
-    std::size_t MostExpandedCharacters() const;
 
     // The next node: S_OK, S_FALSE at the end of the document, or a failure where it is not well-formed.
     HRESULT Read(Node& node);

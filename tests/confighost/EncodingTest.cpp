@@ -1,5 +1,6 @@
 // Encodings of the file and texts beyond ASCII: every text reaches the caller as the UTF-16 the file
-// meant, characters outside the Basic Multilingual Plane as surrogate pairs.
+// meant, characters outside the Basic Multilingual Plane as surrogate pairs. Files in an encoding the
+// host does not read, or not well-formed in theirs, are in MalformedFileTest.
 #include <gtest/gtest.h>
 
 #include "HostTestSupport.h"
@@ -10,7 +11,9 @@ namespace {
 
 // "Café 日本 " and U+1F600 (a surrogate pair in UTF-16).
 constexpr std::u16string_view SiteName = u"Caf\u00E9 \u65E5\u672C \xD83D\xDE00";
-constexpr std::u16string_view ChildName = u"donn\u00E9es\xD834\xDD1E";
+// Names take characters of the Basic Multilingual Plane only: expat reads names by the rules of XML 1.0
+// before its fifth edition.
+constexpr std::u16string_view ChildName = u"donn\u00E9es\u65E5";
 
 std::u16string Document() {
     return u"<?xml version=\"1.0\"?>\n<configuration><system.applicationHost><sites>"
@@ -24,17 +27,6 @@ std::u16string Document() {
            u"</application></site></sites></system.applicationHost></configuration>";
 }
 
-std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (char16_t unit : text) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
-
 class EncodingTest : public HostTest {};
 
 TEST_F(EncodingTest, EveryEncodingGivesTheSameTexts) {
@@ -45,8 +37,8 @@ TEST_F(EncodingTest, EveryEncodingGivesTheSameTexts) {
     } cases[] = {
         {"UTF-8", utf8},
         {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8},
-        {"UTF-16 LE with BOM", Utf16Bytes(Document(), false)},
-        {"UTF-16 BE with BOM", Utf16Bytes(Document(), true)},
+        {"UTF-16 LE with BOM", Utf16File(Document(), false)},
+        {"UTF-16 BE with BOM", Utf16File(Document(), true)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,23 +56,63 @@ TEST_F(EncodingTest, EveryEncodingGivesTheSameTexts) {
     }
 }
 
-// Without a byte-order mark the file is UTF-8, so UTF-16 without one is not well-formed.
-TEST_F(EncodingTest, Utf16WithoutByteOrderMarkIsNotWellFormed) {
-    TempConfig config(Utf16Bytes(Document(), false).substr(2));
-    Manager manager = OpenManager(config.Path());
-    Element element;
-    EXPECT_EQ(GetSection(manager, SitesSection, RootPath, element), win::HRESULT_INVALID_DATA);
+// Without a byte-order mark the declaration names the encoding: ISO-8859-1 and US-ASCII are read as
+// such, every byte a character.
+TEST_F(EncodingTest, SingleByteEncodingsByTheirDeclaration) {
+    const struct {
+        const char* what;
+        std::string declaration;
+        std::string name;
+        std::u16string_view expected;
+    } cases[] = {
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "Caf\xE9 \xA0\xFF\x80",
+         u"Caf\u00E9 \u00A0\u00FF\u0080"},
+        {"iso-8859-1 in lower case", "<?xml version='1.0' encoding='iso-8859-1'?>", "\xC0 la", u"\u00C0 la"},
+        {"US-ASCII", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>", "plain", u"plain"},
+        {"UTF-8 by name", "<?xml version=\"1.0\" encoding=\"utf-8\"?>", "Caf\xC3\xA9", u"Caf\u00E9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file = ConfigXml("<site name=\"" + c.name + "\"/>");
+        file.replace(0, file.find('\n'), c.declaration);
+        TempConfig config(file);
+        Manager manager = OpenManager(config.Path());
+        const std::vector<Element> sites = Items(Section(manager, SitesSection));
+        ASSERT_EQ(sites.size(), 1u);
+        EXPECT_EQ(StringForm(sites[0], u"name"), std::u16string(c.expected));
+    }
 }
 
-TEST_F(EncodingTest, ReferencesAndIllFormedUtf8) {
+// A byte-order mark decides the encoding, whatever the declaration names: an editor that saves a file as
+// UTF-16 keeps its declaration of UTF-8.
+TEST_F(EncodingTest, ByteOrderMarkOverridesTheDeclaration) {
+    const std::u16string document =
+        u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><configuration><system.applicationHost><sites>"
+        u"<site name=\"Caf\u00E9\"/></sites></system.applicationHost></configuration>";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + win::Utf16ToUtf8(document)},
+        {"UTF-16 LE with BOM", Utf16File(document, false)},
+        {"UTF-16 BE with BOM", Utf16File(document, true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempConfig config(c.bytes);
+        Manager manager = OpenManager(config.Path());
+        EXPECT_EQ(ItemNames(Section(manager, SitesSection)), std::vector<std::u16string>{u"Caf\u00E9"});
+    }
+}
+
+TEST_F(EncodingTest, References) {
     const struct {
         const char* written;
         std::u16string_view expected;
     } cases[] = {
         {"a&amp;b &lt;&gt; &quot;&apos;", u"a&b <> \"'"},
-        {"&#x1F600;&#233;", u"\xD83D\xDE00\u00E9"},
-        {"x\xFFy", u"x\uFFFDy"},
-        {"\xE6\x97", u"\uFFFD\uFFFD"},
+        {"&#x1F600;&#233;&#x10FFFF;", u"\xD83D\xDE00\u00E9\xDBFF\xDFFF"},
+        {"&#9;&#10;&#13;", u"\t\n\r"},
         {"tab\tand\nnewline", u"tab and newline"},
     };
     for (const auto& c : cases) {

@@ -44,6 +44,9 @@ private:
 // A configuration whose <sites> and <applicationPools> hold the given XML.
 std::string ConfigXml(std::string_view sites, std::string_view pools = "");
 
+// `text` as a UTF-16 file with its byte-order mark.
+std::string Utf16File(std::u16string_view text, bool bigEndian);
+
 win::UniqueBstr Bstr(std::u16string_view text);
 std::u16string Text(win::BSTR text);
 std::string Narrow(std::u16string_view text);

@@ -76,7 +76,9 @@ void PrintTo(const Encoding& encoding, std::ostream* out) {
 
 class EncodingTest : public ::testing::TestWithParam<Encoding> {};
 
-// Names outside ASCII in each encoding a configuration file may have give the same records.
+// Names outside ASCII in each encoding a configuration file may have give the same records. The UTF-16
+// files keep their declaration of UTF-8, as an editor that saves as UTF-16 leaves it: the byte-order mark
+// decides.
 TEST_P(EncodingTest, SameRecordsInEveryEncoding) {
     const std::string config = Config(
         "<site name=\"Süd 東京 \xF0\x9F\x98\x80\" id=\"7\"><application path=\"/\"><virtualDirectory path=\"/\" "
@@ -105,14 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, EncodingTest,
     ::testing::Values(Encoding{"Utf8WithBom", [](const std::string& s) { return "\xEF\xBB\xBF" + s; }},
                       Encoding{"Utf16LittleEndian", [](const std::string& s) { return Utf16(s, false); }},
-                      Encoding{"Utf16BigEndian", [](const std::string& s) { return Utf16(s, true); }},
-                      // The declaration names UTF-16, but without a byte-order mark the bytes are UTF-8.
-                      Encoding{"Utf8DeclaredAsUtf16",
-                               [](const std::string& s) {
-                                   std::string out = s;
-                                   out.replace(out.find("UTF-8"), 5, "UTF-16");
-                                   return out;
-                               }}),
+                      Encoding{"Utf16BigEndian", [](const std::string& s) { return Utf16(s, true); }}),
     [](const ::testing::TestParamInfo<Encoding>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,17 +4,20 @@
 #
 # same_inputs: the Windows build must list exactly what the POSIX build lists (references-and-markup
 # also holds characters with the bytes of CR and LF in their UTF-16, which a text-mode stdout would spoil).
-# clean_inputs: the two builds' XML readers part ways here (below); the Windows build must still end
-# cleanly, with exit code 0 and a stream that decodes.
+# Most broken inputs are refused by both: nothing listed, exit code 0. The Windows host decodes the file
+# itself by the POSIX reader's rules before XmlLite reads it (confighost/DocumentDecoder.h), so encodings
+# and ill-formed bytes are answered alike whatever the XmlLite.
+# clean_inputs: the two builds part ways here, because Wine's XmlLite does not do what XML (and Windows'
+# XmlLite) requires; the Windows build must still end cleanly, with exit code 0 and a stream that decodes.
 #   attribute-references  Wine's XmlLite turns &#9; &#10; &#13; in attribute values into blanks, where
-#                         XML keeps the characters (so do pugixml and Windows' XmlLite), and cuts a
+#                         XML keeps the characters (so do expat and Windows' XmlLite), and cuts a
 #                         reference beyond U+FFFF to 16 bits.
-#   doctype               Wine's XmlLite cannot bound entity expansion, so a DTD is refused there.
-#   undefined-entity, lt-in-attribute
-#                         not well-formed: XmlLite refuses them, pugixml reads past.
-#   duplicate-attribute-elsewhere, undeclared-prefix
-#                         not well-formed (XML, namespaces) outside the sections the host reads: Windows'
-#                         XmlLite refuses them, Wine's and pugixml read past.
+#   duplicate-attribute-elsewhere
+#                         Wine's XmlLite does not check that an element's attribute names are unique;
+#                         the Windows host checks them where it builds or checks a section, not outside.
+#   undeclared-prefix, undeclared-prefix-in-site
+#                         Wine's XmlLite does not check that a prefix is bound to a namespace.
+#   (list any further Wine bug here with the inputs it affects)
 
 # limit_inputs: compared as same_inputs are. Site ids at the edges of a number, on the third of four
 # sites (beyond 2147483647 the sites run ends there: the two sites before it are listed, with their
@@ -26,9 +29,12 @@
 same_inputs=(empty binary truncated utf16le utf16be utf8-bom declared-windows-1252 declared-utf16-without-bom
     ill-formed-utf8 references-and-markup deep-nesting huge duplicate-attribute-on-site
     duplicate-attribute-on-pool control-character-in-site control-character-in-pool text-after-root two-roots
-    mismatched-end-tag long-attribute nul-byte)
-clean_inputs=(attribute-references doctype undefined-entity lt-in-attribute duplicate-attribute-elsewhere
-    undeclared-prefix)
+    mismatched-end-tag long-attribute nul-byte
+    doctype doctype-entity undefined-entity lt-in-attribute lt-in-pool bare-ampersand reference-without-semicolon
+    reference-to-nul reference-to-surrogate reference-to-fffe double-hyphen-in-comment cdata-end-in-text
+    control-characters-in-text newline-before-declaration latin1 us-ascii-high-byte utf8-bom-declared-latin1
+    utf16-lone-surrogate utf16-odd-byte default-namespace bound-prefixes)
+clean_inputs=(attribute-references duplicate-attribute-elsewhere undeclared-prefix undeclared-prefix-in-site)
 limit_inputs=(site-id-0 site-id-2147483647 site-id-2147483648 site-id-4294967295 site-id-missing cut-in-name
     cut-in-attribute-value cut-after-start-tag cut-after-empty-element cut-after-empty-element-no-newline
     cut-after-end-tag cut-in-comment utf16le-cut-mid-character utf16be-cut-mid-character
@@ -171,6 +177,37 @@ two	lines" id="7"><application path="/" applicationPool="P&#233;"><virtualDirect
         local whole
         whole=$(sections '<site name="S@" id="1"><bindings/></site>' '')
         { printf '\xff\xfe'; printf '%s' "${whole%%@*}" | utf16le; printf '\x3d\xd8\x00'; } >"$out" ;;
+    default-namespace)
+        demo_with 's|^<configuration>|<configuration xmlns="http://schemas.microsoft.com/.NET/2.0/Configuration">|' >"$out" ;;
+    bound-prefixes)
+        demo_with 's|<site name="Default Web Site" id="1">|<site name="Default Web Site" id="1" xmlns:p="urn:p" p:note="n"><p:x p:a="1"/>|' >"$out" ;;
+    undeclared-prefix-in-site) demo_with 's/<site name="Default Web Site" id="1">/&<ns:x\/>/' >"$out" ;;
+    doctype-entity)
+        {
+            printf '<?xml version="1.0"?>\n<!DOCTYPE configuration [<!ENTITY e "x">]>\n'
+            demo_config | tail -n +2 | sed 's/name="Default Web Site"/name="\&e;"/'
+        } >"$out" ;;
+    lt-in-pool) demo_with 's/<add name="DefaultAppPool"/<add name="Default<AppPool"/' >"$out" ;;
+    bare-ampersand) demo_with 's/name="Default Web Site"/name="Default \& Site"/' >"$out" ;;
+    reference-without-semicolon) demo_with 's/name="Default Web Site"/name="Default \&#65 Site"/' >"$out" ;;
+    reference-to-nul) demo_with 's/name="Default Web Site"/name="Default\&#0;Site"/' >"$out" ;;
+    reference-to-surrogate) demo_with 's/name="Default Web Site"/name="Default\&#xD800;Site"/' >"$out" ;;
+    reference-to-fffe) demo_with 's/name="Default Web Site"/name="Default\&#xFFFE;Site"/' >"$out" ;;
+    double-hyphen-in-comment) demo_with 's/<sites>/<sites><!-- a -- b -->/' >"$out" ;;
+    cdata-end-in-text) demo_with 's/<sites>/<sites>a ]]> b/' >"$out" ;;
+    control-characters-in-text) demo_with 's/<sites>/<sites>a\x01b<!-- \x02 -->/' >"$out" ;;
+    newline-before-declaration) { printf '\n'; demo_config; } >"$out" ;;
+    latin1) demo_with 's/encoding="UTF-8"/encoding="ISO-8859-1"/; s/Default Web Site/D\xe9faut \xc0 \xff/' >"$out" ;;
+    us-ascii-high-byte) demo_with 's/encoding="UTF-8"/encoding="US-ASCII"/; s/Default Web Site/D\xe9faut/' >"$out" ;;
+    utf8-bom-declared-latin1)
+        { printf '\xef\xbb\xbf'; demo_with 's/encoding="UTF-8"/encoding="ISO-8859-1"/; s/Default Web Site/D\xc3\xa9faut/'; } >"$out" ;;
+    utf16-lone-surrogate)
+        {
+            printf '\xff\xfe'
+            sections '<site name="a@b" id="1"><bindings/></site>' '<add name="P" />' | iconv -f UTF-8 -t UTF-16LE |
+                perl -0777 -pe 's/\@\x00/\x00\xd8/'
+        } >"$out" ;;
+    utf16-odd-byte) { printf '\xff\xfe'; demo_config | iconv -f UTF-8 -t UTF-16LE; printf ' '; } >"$out" ;;
     *)
         echo "no input named $name" >&2
         return 1

@@ -20,12 +20,11 @@ constexpr int KeptBlockBytes = 1 << 30;
 // with its neighbours as it is freed, in the order they were made; the thread cache still serves the
 // small blocks that a walk makes and frees again at once.
 //
-// The file (a hundred megabytes for a hosting server) and its parse tree are freed once the model is
-// built, and the records and the trail then need about as much again. glibc would hand the file's block
-// back to the system (a block that large gets a mapping of its own) and trim the free top of the heap,
-// and the records would fault fresh pages in one by one: 26,000 more page faults at 100,000 sites, each a
-// trip into the kernel for a cleared page. The process ends soon after the list is written, so it keeps
-// what it frees; the peak stays the same.
+// Large blocks freed during the run (the parser's buffers, arrays that outgrew their room) stay in the
+// heap for the blocks that come after them: glibc would give a block that large a mapping of its own and
+// hand it back to the system when freed, and trim the free top of the heap, and what comes next would
+// fault fresh pages in one by one, each a trip into the kernel for a cleared page. The process ends soon
+// after the list is written, so it keeps what it frees; the peak stays the same.
 //
 // The stand-ins record some calls for tests to read, the pipe's writes and flushes among them; no test
 // reads them in the agent's own process.

@@ -50,22 +50,14 @@ struct Released {
     }
 };
 
-// Entities a document declares for itself may expand to at most this many characters in all, so that a
-// few lines of declarations cannot grow into gigabytes.
-constexpr LONG_PTR kMaxEntityExpansion = 100000;
-
-HRESULT Configure(::IXmlReader& reader, std::size_t& mostExpanded) {
+HRESULT Configure(::IXmlReader& reader) {
     // The configuration host builds its model without recursion, so depth is no danger to it; the
     // reader's default limit would refuse files that the POSIX build reads.
     if (::HRESULT hr = reader.SetProperty(XmlReaderProperty_MaxElementDepth, 0); FAILED(hr)) return hr;
-    // A document type declaration is accepted, as the POSIX build accepts it, where the reader can bound
-    // its entities (Wine's cannot: there it is refused). Nothing outside the document is ever read,
-    // since the reader has no resolver.
-    mostExpanded = 0;
-    if (FAILED(reader.SetProperty(XmlReaderProperty_MaxEntityExpansion, kMaxEntityExpansion)))
-        return reader.SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit);
-    mostExpanded = kMaxEntityExpansion;
-    return reader.SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Parse);
+    // A document type declaration is refused, as the reader does by default and as the POSIX build
+    // does: its entities could expand without bound. Nothing outside the document is ever read, since
+    // the reader has no resolver.
+    return reader.SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit);
 }
 
 std::u16string_view View(const wchar_t* text, ::UINT length) {
@@ -76,7 +68,6 @@ std::u16string_view View(const wchar_t* text, ::UINT length) {
 
 struct Reader::Native {
     Released<::IXmlReader> reader;
-    std::size_t mostExpanded = 0;
 };
 
 Reader::Reader(std::unique_ptr<Native> native) : native_(std::move(native)) {}
@@ -103,14 +94,10 @@ HRESULT Reader::Open(std::string_view document, std::unique_ptr<Reader>& out) {
             library.createReader(__uuidof(::IXmlReader), reinterpret_cast<void**>(&native->reader.pointer), nullptr);
         FAILED(hr))
         return hr;
-    if (::HRESULT hr = Configure(*native->reader.pointer, native->mostExpanded); FAILED(hr)) return hr;
+    if (::HRESULT hr = Configure(*native->reader.pointer); FAILED(hr)) return hr;
     if (::HRESULT hr = native->reader.pointer->SetInput(input.pointer); FAILED(hr)) return hr;
     out.reset(new Reader(std::move(native)));
     return S_OK;
-}
-
-std::size_t Reader::MostExpandedCharacters() const {
-    return native_->mostExpanded;
 }
 
 HRESULT Reader::Read(Node& node) {
