@@ -1,6 +1,7 @@
 // The frontend's own failures: exit code 2, nothing on stdout, one line on stderr, and no agent started.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,11 +58,21 @@ void ExpectOwnFailure(const Finished& run, const std::string& mentions) {
     EXPECT_NE(run.err.find(mentions), std::string::npos) << run.err;
 }
 
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Nothing is created in the folders named, machines or not.
 TEST_P(FrontendRefuses, WithExitCode2AndOneLine) {
     const ArgumentCase& c = GetParam();
     const Finished run = RunFrontend(Expand(c.arguments));
     ExpectOwnFailure(run, c.errorMentions);
     EXPECT_FALSE(machine.AgentRan());
+    EXPECT_EQ(Names(machine.Dir()), (std::vector<std::string>{"drive_c", "fake_agent"}));
+    EXPECT_EQ(Names(spare.Path()), std::vector<std::string>{"applicationHost.config"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"missing_config", {"--config", "{missing}", "--agent", "{agent}"}, "no configuration file"},
         ArgumentCase{"config_is_a_folder", {"--config", "{folder}", "--agent", "{agent}"}, "is a folder"},
         ArgumentCase{"missing_machine", {"--machine", "{missing}", "--agent", "{agent}"}, "no machine folder"},
-        ArgumentCase{"machine_is_a_file", {"--machine", "{config}", "--agent", "{agent}"}, "no machine folder"},
+        ArgumentCase{"machine_is_a_file", {"--machine", "{config}", "--agent", "{agent}"}, "not a machine folder"},
+        ArgumentCase{
+            "folder_that_is_no_machine", {"--machine", "{folder}", "--agent", "{agent}"}, "is not a simulated machine"},
         ArgumentCase{"missing_agent", {"--machine", "{machine}", "--agent", "{missing}"}, "no agent program"},
         ArgumentCase{"agent_is_a_folder", {"--machine", "{machine}", "--agent", "{folder}"}, "no agent program"}),
     [](const testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.name); });

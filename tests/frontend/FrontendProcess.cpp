@@ -54,7 +54,9 @@ Finished RunFrontendInto(const std::string& reader, const std::vector<std::strin
     return {std::stoi(ReadFileBytes(code)), ReadFileBytes(out), ReadFileBytes(err)};
 }
 
+// An empty drive C: makes the folder a machine.
 FakeMachine::FakeMachine() {
+    fs::create_directory(Dir() / "drive_c");
     fs::create_directory(Control());
 }
 
