@@ -18,8 +18,18 @@ std::string HowTheAgentEnded(const win::launcher::AgentOutcome& outcome) {
     return std::string("the agent ended abnormally with status ") + status;
 }
 
-std::string Records(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " record" : " records");
+// What is shown of a stream cut off in record `whole` + 1.
+std::string ShownBeforeTheCut(std::size_t whole) {
+    if (whole == 0) return "no record came before it";
+    if (whole == 1) return "the record before it is shown";
+    return "the " + std::to_string(whole) + " records before it are shown";
+}
+
+// What is shown of a stream that ended after `whole` records.
+std::string ShownBeforeTheEnd(std::size_t whole) {
+    if (whole == 0) return " before it wrote a record";
+    if (whole == 1) return " after 1 record, which is shown";
+    return " after " + std::to_string(whole) + " records, which are shown";
 }
 
 }  // namespace
@@ -69,10 +79,10 @@ std::string DecodedListing::Notes(const win::launcher::AgentOutcome& outcome) co
     const std::string decoding = failure_ ? Line(*failure_) : "";
     if (!outcome.endedAbnormally) return decoding + AgentEndNote(outcome);
     const std::size_t whole = decoder_.Records();
-    const std::string shown = "the " + Records(whole) + " before it are shown";
-    return decoding + Line(HowTheAgentEnded(outcome) + (cut_ ? " while it wrote record " + std::to_string(whole + 1) +
-                                                                   ", which was cut off and is left out; " + shown
-                                                             : " after " + Records(whole) + ", which are shown"));
+    return decoding + Line(HowTheAgentEnded(outcome) +
+                           (cut_ ? " while it wrote record " + std::to_string(whole + 1) +
+                                       ", which was cut off and is left out; " + ShownBeforeTheCut(whole)
+                                 : ShownBeforeTheEnd(whole)));
 }
 
 }  // namespace browse::frontend

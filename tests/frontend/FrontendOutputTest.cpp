@@ -212,6 +212,23 @@ TEST(FrontendTable, ShowsSitesAndPoolsInColumns) {
               "NoManaged  Stopped  no managed code  Classic\n");
 }
 
+// One very long value is cut in its cell, so that it does not widen every row; JSON and raw keep it whole.
+TEST(FrontendTable, CutsAVeryLongValueWithAnEllipsis) {
+    FakeMachine machine;
+    const std::u16string longPath = u"D:\\" + std::u16string(300, u'p');
+    const std::u16string site = wiretext::Site(u"1", u"Long", longPath, u"*:80:", u"", u"", u"2");
+    const std::u16string other = wiretext::Site(u"2", u"Short", u"C:\\s", u"*:81:", u"", u"", u"2");
+    machine.Stream(Bytes(Stream({site, other})));
+    const Finished table = RunFrontend(machine.Listing({}));
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    const std::string cut = "D:\\" + std::string(60, 'p') + "\u2026";
+    EXPECT_NE(table.out.find(cut + "  http *:80:\n"), std::string::npos) << table.out;
+    EXPECT_EQ(table.out.find(std::string(61, 'p')), std::string::npos) << table.out;
+    const auto json = nlohmann::json::parse(RunFrontend(machine.Listing({"--format", "json"})).out);
+    EXPECT_EQ(json["records"][0]["physicalPath"], "D:\\" + std::string(300, 'p'));
+    EXPECT_EQ(RunFrontend(machine.Listing({"--format", "raw"})).out, Bytes(Stream({site, other})));
+}
+
 class FrontendEmpty : public testing::TestWithParam<FlagsCase> {};
 
 TEST_P(FrontendEmpty, SaysSoInsteadOfAnEmptyTable) {
