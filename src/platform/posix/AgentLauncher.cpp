@@ -125,12 +125,14 @@ public:
         return Reap(WNOHANG, outcome);
     }
 
-    // Asks the agent and what it started to end, and makes them when they do not within the grace time.
+    // Asks the agent and what it started to end, and makes them when the agent does not within the grace
+    // time. The group is signalled only while the agent is not reaped, so its number is still the run's.
     void End(AgentOutcome& outcome) {
         ::kill(-pid_, SIGTERM);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(EndGraceMs);
         while (!Wait(PollMs, outcome) && std::chrono::steady_clock::now() < deadline) {
         }
+        if (reaped_) return;
         ::kill(-pid_, SIGKILL);
         while (!Reap(0, outcome)) {
         }
