@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "frontend/Options.h"
 #include "frontend/ThrowawayMachine.h"

@@ -40,8 +40,7 @@ struct Choices {
 
 void Describe(CLI::App& app, Options& options, Choices& choices) {
     // Where the agent lists the machine it runs on, these two are refused when the listing starts.
-    const bool machines = win::launcher::ListsMachineFolders();
-    const std::string onlyLinux = machines ? "" : " (Linux build only)";
+    const std::string onlyLinux = win::launcher::ListsMachineFolders() ? "" : " (Linux build only)";
     auto* machine =
         app.add_option("--machine", options.machine,
                        "the simulated machine folder to list (a folder holding HKLM.reg or drive_c/); default: the "
