@@ -52,8 +52,8 @@ HANDLE Fail(DWORD code) {
 }
 
 // The pipe has one instance: the client that connects first claims it by leaving its process id and
-// process group beside the FIFO, before it writes anything, and holds it until the server disconnects it, also after it
-// has closed its end (a Windows pipe of one instance stays busy until then).
+// process group beside the FIFO, before it writes anything, and holds it until the server disconnects
+// it, also after it has closed its end (a Windows pipe of one instance stays busy until then).
 bool ClaimInstance(const std::filesystem::path& fifo, DWORD& error) {
     const std::filesystem::path claim = fifo.string() + ".client";
     posix::Descriptor file(::open(claim.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
