@@ -13,4 +13,14 @@ public:
 
 inline constexpr int FrontendFailureExitCode = 2;
 
+// The frontend was told to end by a signal: what it made is gone once this has left every scope, and it
+// exits with 128 plus the signal.
+struct Interrupted {
+    int signal;
+};
+
+inline int SignalExitCode(int signal) {
+    return 128 + signal;
+}
+
 }  // namespace browse::frontend

@@ -1,5 +1,9 @@
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "frontend/Formats.h"
 #include "platform/Utf.h"
 
@@ -37,12 +41,40 @@ Json RecordJson(const DecodedRecord& record) {
     };
 }
 
+// The document as a whole would be indented: each record sits two levels deep.
+void WriteIndented(std::ostream& out, std::string_view text) {
+    constexpr std::string_view Indent = "    ";
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+        out << Indent << text.substr(start, end - start);
+        start = end;
+    }
+}
+
+class JsonListing final : public ListingWriter {
+public:
+    explicit JsonListing(std::ostream& out) : out_(out) {}
+
+    void Add(const DecodedRecord& record) override {
+        out_ << (records_ == 0 ? "{\n  \"records\": [\n" : ",\n");
+        WriteIndented(out_, RecordJson(record).dump(2));
+        ++records_;
+    }
+
+    void Finish(const ListingEnd& end) override {
+        out_ << (records_ == 0 ? "{\n  \"records\": [],\n" : "\n  ],\n");
+        out_ << "  \"exitCode\": " << end.exitCode << "\n}\n";
+    }
+
+private:
+    std::ostream& out_;
+    std::size_t records_ = 0;
+};
+
 }  // namespace
 
-void WriteJson(std::ostream& out, const std::vector<DecodedRecord>& records, int exitCode) {
-    Json listing{{"exitCode", exitCode}, {"records", Json::array()}};
-    for (const auto& record : records) listing["records"].push_back(RecordJson(record));
-    out << listing.dump(2) << '\n';
+std::unique_ptr<ListingWriter> JsonWriter(std::ostream& out) {
+    return std::make_unique<JsonListing>(out);
 }
 
 }  // namespace browse::frontend

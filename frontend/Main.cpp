@@ -1,14 +1,20 @@
 // The reference FrontEnd: serves the pipe, starts BrowseAgent on a machine, decodes what it writes
-// and shows it. Exits with the agent's code, or 2 for a failure of its own.
+// and shows it. Exits with the agent's code, 128 plus a signal that ended the agent or the frontend, or
+// 2 for a failure of its own.
 #include <exception>
 #include <iostream>
 #include <string>
 
 #include "frontend/FrontendError.h"
 #include "frontend/Options.h"
+#include "frontend/Output.h"
 #include "frontend/Run.h"
+#include "platform/FrontendHost.h"
 
 namespace {
+
+using browse::frontend::FrontendFailureExitCode;
+using browse::frontend::SignalExitCode;
 
 // Every failure of the frontend is one line, whatever the text it comes with.
 void ReportFailure(const std::string& reason) {
@@ -18,17 +24,40 @@ void ReportFailure(const std::string& reason) {
     std::cerr << "frontend: " << line << '\n';
 }
 
+int Stopped(int signal) {
+    std::cerr << "frontend: stopped by signal " << signal << '\n';
+    return SignalExitCode(signal);
+}
+
+int ShowHelp(const std::string& help, browse::frontend::StandardOutput& out) {
+    out.Stream() << help;
+    out.Flush();
+    if (out.Failure().empty()) return 0;
+    ReportFailure("cannot write to standard output: " + out.Failure());
+    return FrontendFailureExitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    win::launcher::GuardStandardStreams();
+    win::launcher::CatchInterrupts();
+    // A reader of the output that goes away must not end the frontend before it has cleaned up.
+    win::launcher::KeepRunningWhenOutputCloses();
+    browse::frontend::StandardOutput out;
     try {
-        const auto options = browse::frontend::ParseOptions(argc, argv);
-        if (!options) return 0;
-        return browse::frontend::Run(*options);
+        std::string help;
+        const auto options = browse::frontend::ParseOptions(argc, argv, help);
+        if (!options) return ShowHelp(help, out);
+        return browse::frontend::Run(*options, out);
+    } catch (const browse::frontend::Interrupted& interrupted) {
+        return Stopped(interrupted.signal);
     } catch (const std::exception& failure) {
+        // A signal breaks off what the frontend was doing; that is no failure of its own.
+        if (const int signal = win::launcher::InterruptSignal()) return Stopped(signal);
         ReportFailure(failure.what());
     } catch (...) {
         ReportFailure("unexpected failure");
     }
-    return browse::frontend::FrontendFailureExitCode;
+    return FrontendFailureExitCode;
 }

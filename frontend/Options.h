@@ -1,13 +1,18 @@
 // The frontend's command line:
 //   frontend [--machine DIR | --config FILE] [--apppools] [--format table|tree|json|raw] [--agent PATH]
+//            [--wait SECONDS]
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace browse::frontend {
 
 enum class Format { Table, Tree, Json, Raw };
+
+inline constexpr double DefaultWaitSeconds = 30;
 
 struct Options {
     std::optional<std::filesystem::path> machine;  // a simulated machine folder
@@ -15,10 +20,12 @@ struct Options {
     bool appPools = false;
     Format format = Format::Table;
     std::filesystem::path agent;
+    // How long to wait while another frontend lists the same machine.
+    std::chrono::milliseconds wait{static_cast<long long>(DefaultWaitSeconds * 1000)};
 };
 
-// The options of a command line; none when the user asked for --help, which has then been printed.
+// The options of a command line; none when the user asked for --help, whose text is then in `help`.
 // Raises FrontendError with CLI11's one-line reason for anything it cannot accept.
-std::optional<Options> ParseOptions(int argc, const char* const* argv);
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& help);
 
 }  // namespace browse::frontend

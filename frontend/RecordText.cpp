@@ -57,12 +57,6 @@ std::string BindingLines(const DecodedRecord& record) {
     return JoinLines(lines);
 }
 
-std::string CertificateLines(const DecodedRecord& record) {
-    std::vector<std::string> lines;
-    AppendLines(lines, record.certificates, "");
-    return JoinLines(lines);
-}
-
 std::string RuntimeText(const DecodedRecord& record) {
     if (record.runtimeVersion.empty()) return "no managed code";
     return DisplayText(record.runtimeVersion);

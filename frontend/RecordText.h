@@ -23,9 +23,8 @@ std::string KindWord(const DecodedRecord& record);
 // The site state code as its word ("Started", ...); "Unknown" for -1 and any code without a word.
 std::string SiteStateWord(std::int32_t state);
 
-// The bindings, http first, each as "http *:80:", one a line; the certificates one a line.
+// The bindings, http first, each as "http *:80:", one a line.
 std::string BindingLines(const DecodedRecord& record);
-std::string CertificateLines(const DecodedRecord& record);
 
 // A pool's managed runtime; the empty text is IIS's "no managed code".
 std::string RuntimeText(const DecodedRecord& record);

@@ -1,16 +1,14 @@
 #include "frontend/Run.h"
 
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <string_view>
 #include <system_error>
-#include <utility>
 
+#include "frontend/DecodedListing.h"
 #include "frontend/Formats.h"
 #include "frontend/FrontendError.h"
-#include "frontend/ThrowawayMachine.h"
-#include "frontend/decoder/StreamDecoder.h"
+#include "frontend/MachineChoice.h"
 #include "platform/AgentLauncher.h"
 #include "platform/FrontendHost.h"
 
@@ -19,23 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The machine folder the agent runs on; a throwaway machine lives as long as `throwaway`.
-fs::path ChooseMachine(const Options& options, std::unique_ptr<ThrowawayMachine>& throwaway) {
-    // On Windows the agent lists the IIS of the machine it runs on; there is no other to choose.
-    if (!win::launcher::ListsMachineFolders()) {
-        if (options.machine || options.config)
-            throw FrontendError("--machine and --config list simulated machines, which only the Linux build has");
-        return {};
-    }
-    if (options.config) {
-        CheckConfigFile(*options.config);
-        throwaway = std::make_unique<ThrowawayMachine>(*options.config);
-        return throwaway->Dir();
-    }
-    const fs::path machine = options.machine.value_or(fs::path(BROWSEAGENT_DEMO_MACHINE));
-    std::error_code error;
-    if (!fs::is_directory(machine, error)) throw FrontendError("no machine folder at " + machine.string());
-    return machine;
+void ThrowIfInterrupted() {
+    if (const int signal = win::launcher::InterruptSignal()) throw Interrupted{signal};
 }
 
 void CheckAgent(const fs::path& agent) {
@@ -43,76 +26,71 @@ void CheckAgent(const fs::path& agent) {
     if (!fs::is_regular_file(agent, error)) throw FrontendError("no agent program at " + agent.string());
 }
 
-int ExitCodeOf(const win::launcher::AgentOutcome& outcome) {
-    if (outcome.killedBySignal) return 128 + *outcome.killedBySignal;
-    return outcome.exitCode < 0 ? 1 : outcome.exitCode;
-}
-
-// The agent says nothing itself, so a person learns here why a listing is empty.
-void NoteAgentEnd(const win::launcher::AgentOutcome& outcome) {
-    if (outcome.killedBySignal) {
-        std::cerr << "frontend: the agent was ended by signal " << *outcome.killedBySignal << '\n';
-        return;
-    }
-    if (outcome.exitCode == 0) return;
-    std::cerr << "frontend: the agent exited with code " << outcome.exitCode
-              << (outcome.connected ? "" : ": another agent is running, or it could not open the pipe") << '\n';
-}
-
-void Show(const Options& options, const std::vector<DecodedRecord>& records, int exitCode) {
-    switch (options.format) {
-        case Format::Table:
-            WriteTable(std::cout, records, options.appPools);
-            break;
-        case Format::Tree:
-            WriteTree(std::cout, records, options.appPools);
-            break;
-        case Format::Json:
-            WriteJson(std::cout, records, exitCode);
-            break;
-        case Format::Raw:  // streamed as it came
-            break;
-    }
-}
-
-// A throwaway machine is gone before anything is shown: a reader that stops reading our output (a pipe
-// into `head`) can end this process while it writes, with no chance to clean up after that. A launch
-// given `onBytes` passes the stream on as it comes instead.
-win::launcher::AgentOutcome RunAgentOnMachine(const Options& options,
-                                              std::function<void(std::string_view)> onBytes = {}) {
-    std::unique_ptr<ThrowawayMachine> throwaway;
-    win::launcher::AgentLaunch launch;
-    launch.machineDir = ChooseMachine(options, throwaway).string();
+win::launcher::AgentLaunch LaunchOn(const ChosenMachine& machine, const Options& options) {
     CheckAgent(options.agent);
+    win::launcher::AgentLaunch launch;
+    launch.machineDir = machine.Dir().string();
     launch.agentPath = options.agent.string();
     if (options.appPools) launch.arguments.push_back("/AppPools");
-    launch.onBytes = std::move(onBytes);
-    return win::launcher::RunAgent(launch);
+    launch.busyWait = options.wait;
+    launch.stopRequested = [] { return win::launcher::InterruptSignal() != 0; };
+    return launch;
+}
+
+win::launcher::AgentOutcome RunAgentUntilStopped(const win::launcher::AgentLaunch& launch) {
+    try {
+        win::launcher::AgentOutcome outcome = win::launcher::RunAgent(launch);
+        ThrowIfInterrupted();
+        return outcome;
+    } catch (const win::launcher::RunStopped&) {
+        throw Interrupted{win::launcher::InterruptSignal()};
+    }
+}
+
+// What was written is out before the frontend says anything of its own; a reader that went away is a
+// quiet end, any other failed write the frontend's failure.
+void EndOutput(StandardOutput& out) {
+    out.Flush();
+    ThrowIfInterrupted();
+    if (!out.Failure().empty()) throw FrontendError("cannot write to standard output: " + out.Failure());
+}
+
+std::unique_ptr<ListingWriter> WriterFor(const Options& options, std::ostream& out) {
+    switch (options.format) {
+        case Format::Tree:
+            return TreeWriter(out, options.appPools);
+        case Format::Json:
+            return JsonWriter(out);
+        default:
+            return TableWriter(out, options.appPools);
+    }
 }
 
 // The bytes of the pipe need no decoding, so they go out as they come: a hosting server's stream is a
-// hundred megabytes, which this process then never holds, and its reader works while the agent does. A
-// reader that goes away gets nothing more; the agent is still waited for and its machine removed.
-int StreamRaw(const Options& options) {
+// hundred megabytes, which this process then never holds, and its reader works while the agent does.
+int StreamRaw(win::launcher::AgentLaunch launch, StandardOutput& out) {
     win::launcher::SetBinaryStandardOutput();
-    win::launcher::KeepRunningWhenOutputCloses();
-    const win::launcher::AgentOutcome outcome = RunAgentOnMachine(options, [](std::string_view bytes) {
-        if (std::cout) std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush();
-    });
-    std::cout.flush();
-    NoteAgentEnd(outcome);
+    launch.onBytes = [&out](std::string_view bytes) { out.WriteNow(bytes); };
+    const win::launcher::AgentOutcome outcome = RunAgentUntilStopped(launch);
+    EndOutput(out);
+    std::cerr << AgentEndNote(outcome);
     return ExitCodeOf(outcome);
 }
 
 }  // namespace
 
-int Run(const Options& options) {
-    if (options.format == Format::Raw) return StreamRaw(options);
-    const win::launcher::AgentOutcome outcome = RunAgentOnMachine(options);
-    const int exitCode = ExitCodeOf(outcome);
-    Show(options, DecodeStream(outcome.bytes), exitCode);
-    std::cout.flush();
-    NoteAgentEnd(outcome);
+int Run(const Options& options, StandardOutput& out) {
+    const ChosenMachine machine = ChooseMachine(options);
+    ThrowIfInterrupted();
+    win::launcher::AgentLaunch launch = LaunchOn(machine, options);
+    if (options.format == Format::Raw) return StreamRaw(std::move(launch), out);
+    const std::unique_ptr<ListingWriter> writer = WriterFor(options, out.Stream());
+    DecodedListing listing(*writer);
+    launch.onBytes = [&listing](std::string_view bytes) { listing.Take(bytes); };
+    const win::launcher::AgentOutcome outcome = RunAgentUntilStopped(launch);
+    const int exitCode = listing.Finish(outcome);
+    EndOutput(out);
+    std::cerr << listing.Notes(outcome);
     return exitCode;
 }
 

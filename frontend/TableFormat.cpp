@@ -16,7 +16,6 @@ std::vector<std::string> SiteRow(const DecodedRecord& record) {
         site ? SiteStateWord(record.state) : "",
         DisplayText(record.physicalPath),
         BindingLines(record),
-        CertificateLines(record),
     };
 }
 
@@ -25,28 +24,48 @@ std::vector<std::string> PoolRow(const DecodedRecord& record) {
             DisplayText(record.pipelineMode)};
 }
 
+// A site's certificates belong to the site, not to one of its bindings: they get a list of their own.
+class TableListing final : public ListingWriter {
+public:
+    TableListing(std::ostream& out, bool appPools) : out_(out), appPools_(appPools) {}
+
+    void Add(const DecodedRecord& record) override {
+        if (IsKind(record, RecordKind::AppPool)) {
+            pools_.AddRow(PoolRow(record));
+            return;
+        }
+        sites_.AddRow(SiteRow(record));
+        for (const auto& certificate : record.certificates)
+            certificates_.AddRow({DisplayText(record.name), DisplayText(certificate)});
+    }
+
+    void Finish(const ListingEnd& end) override {
+        bool first = true;
+        for (const TextTable* table : {&sites_, &certificates_, &pools_}) {
+            if (table->Empty()) continue;
+            if (!first) out_ << '\n';
+            table->Write(out_);
+            first = false;
+        }
+        if (first && end.whole) out_ << EmptyListingText(appPools_) << '\n';
+    }
+
+private:
+    std::ostream& out_;
+    bool appPools_;
+    TextTable sites_{{"TYPE", "ID", "NAME", "STATE", "PHYSICAL PATH", "BINDINGS"}};
+    TextTable certificates_{{"SITE", "CERTIFICATE"}};
+    TextTable pools_{{"NAME", "STATE", "RUNTIME", "PIPELINE"}};
+};
+
 }  // namespace
 
 const char* EmptyListingText(bool appPools) {
     return appPools ? "No application pools." : "No web sites.";
 }
 
-void WriteTable(std::ostream& out, const std::vector<DecodedRecord>& records, bool appPools) {
-    if (records.empty()) {
-        out << EmptyListingText(appPools) << '\n';
-        return;
-    }
-    TextTable sites{{"TYPE", "ID", "NAME", "STATE", "PHYSICAL PATH", "BINDINGS", "CERTIFICATES"}, {}};
-    TextTable pools{{"NAME", "STATE", "RUNTIME", "PIPELINE"}, {}};
-    for (const auto& record : records) {
-        if (IsKind(record, RecordKind::AppPool))
-            pools.rows.push_back(PoolRow(record));
-        else
-            sites.rows.push_back(SiteRow(record));
-    }
-    if (!sites.rows.empty()) WriteTextTable(out, sites);
-    if (!sites.rows.empty() && !pools.rows.empty()) out << '\n';
-    if (!pools.rows.empty()) WriteTextTable(out, pools);
+std::unique_ptr<ListingWriter> TableWriter(std::ostream& out, bool appPools) {
+    return std::make_unique<TableListing>(out, appPools);
 }
 
 }  // namespace browse::frontend

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace browse::frontend {
 namespace {
+
+// Ends each stored cell; cells hold no control characters but the line break.
+constexpr char CellEnd = '\x1F';
+constexpr std::string_view Ellipsis = "\u2026";
 
 bool IsCombining(char32_t code) {
     return (code >= 0x0300 && code <= 0x036F) || (code >= 0x200B && code <= 0x200F) ||
@@ -29,14 +34,8 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
     return code;
 }
 
-std::vector<std::size_t> ShownColumns(const TextTable& table) {
-    std::vector<std::size_t> shown;
-    for (std::size_t column = 0; column < table.headers.size(); ++column) {
-        const bool used =
-            std::any_of(table.rows.begin(), table.rows.end(), [&](const auto& row) { return !row.at(column).empty(); });
-        if (used) shown.push_back(column);
-    }
-    return shown;
+std::size_t CodePointWidth(char32_t code) {
+    return IsCombining(code) ? 0 : IsWide(code) ? 2 : 1;
 }
 
 std::vector<std::string_view> CellLines(std::string_view cell) {
@@ -50,13 +49,22 @@ std::vector<std::string_view> CellLines(std::string_view cell) {
     return lines;
 }
 
-std::size_t CellWidth(std::string_view cell) {
-    std::size_t width = 0;
-    for (std::string_view line : CellLines(cell)) width = std::max(width, DisplayWidth(line));
-    return width;
+// Each line of the cell within the widest a cell is shown.
+std::string CutCell(std::string_view cell, std::size_t& width) {
+    std::string out;
+    width = 0;
+    bool first = true;
+    for (std::string_view line : CellLines(cell)) {
+        if (!first) out += '\n';
+        first = false;
+        const std::string cut = CutToWidth(line, MaxCellWidth);
+        width = std::max(width, DisplayWidth(cut));
+        out += cut;
+    }
+    return out;
 }
 
-void WriteRow(std::ostream& out, const std::vector<std::string>& cells, const std::vector<std::size_t>& shown,
+void WriteRow(std::ostream& out, const std::vector<std::string_view>& cells, const std::vector<std::size_t>& shown,
               const std::vector<std::size_t>& widths) {
     std::vector<std::vector<std::string_view>> lines;
     std::size_t height = 1;
@@ -64,12 +72,13 @@ void WriteRow(std::ostream& out, const std::vector<std::string>& cells, const st
         lines.push_back(CellLines(cells.at(column)));
         height = std::max(height, lines.back().size());
     }
+    std::string line;
     for (std::size_t row = 0; row < height; ++row) {
-        std::string line;
+        line.clear();
         for (std::size_t k = 0; k < shown.size(); ++k) {
             const std::string_view text = row < lines[k].size() ? lines[k][row] : std::string_view();
             line += text;
-            if (k + 1 < shown.size()) line.append(widths[k] - DisplayWidth(text) + 2, ' ');
+            if (k + 1 < shown.size()) line.append(widths[shown[k]] - DisplayWidth(text) + 2, ' ');
         }
         line.erase(line.find_last_not_of(' ') + 1);
         out << line << '\n';
@@ -78,25 +87,65 @@ void WriteRow(std::ostream& out, const std::vector<std::string>& cells, const st
 
 }  // namespace
 
+TextTable::TextTable(std::vector<std::string> headers)
+    : headers_(std::move(headers)), widths_(headers_.size()), used_(headers_.size(), false) {
+    for (std::size_t column = 0; column < headers_.size(); ++column) widths_[column] = DisplayWidth(headers_[column]);
+}
+
+void TextTable::AddRow(const std::vector<std::string>& cells) {
+    for (std::size_t column = 0; column < headers_.size(); ++column) {
+        const std::string_view cell = column < cells.size() ? std::string_view(cells[column]) : std::string_view();
+        std::size_t width = 0;
+        rowText_ += CutCell(cell, width);
+        rowText_ += CellEnd;
+        widths_[column] = std::max(widths_[column], width);
+        if (!cell.empty()) used_[column] = true;
+    }
+    ++rows_;
+}
+
+void TextTable::Write(std::ostream& out) const {
+    std::vector<std::size_t> shown;
+    for (std::size_t column = 0; column < headers_.size(); ++column)
+        if (used_[column]) shown.push_back(column);
+    std::vector<std::string_view> cells(headers_.begin(), headers_.end());
+    WriteRow(out, cells, shown, widths_);
+    const std::string_view text = rowText_;
+    std::size_t at = 0;
+    for (std::size_t row = 0; row < rows_; ++row) {
+        for (auto& cell : cells) {
+            const std::size_t end = text.find(CellEnd, at);
+            cell = text.substr(at, end - at);
+            at = end + 1;
+        }
+        WriteRow(out, cells, shown, widths_);
+    }
+}
+
 std::size_t DisplayWidth(std::string_view utf8) {
     std::size_t width = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t code = NextCodePoint(utf8, i);
-        width += IsCombining(code) ? 0 : IsWide(code) ? 2 : 1;
-    }
+    for (std::size_t i = 0; i < utf8.size();) width += CodePointWidth(NextCodePoint(utf8, i));
     return width;
 }
 
-void WriteTextTable(std::ostream& out, const TextTable& table) {
-    const std::vector<std::size_t> shown = ShownColumns(table);
-    std::vector<std::size_t> widths;
-    for (std::size_t column : shown) {
-        std::size_t width = CellWidth(table.headers[column]);
-        for (const auto& row : table.rows) width = std::max(width, CellWidth(row.at(column)));
-        widths.push_back(width);
+std::string CutToWidth(std::string_view line, std::size_t width) {
+    if (DisplayWidth(line) <= width) return std::string(line);
+    std::size_t used = 0;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        std::size_t next = i;
+        const std::size_t cells = CodePointWidth(NextCodePoint(line, next));
+        if (used + cells + 1 > width) break;
+        used += cells;
+        i = next;
     }
-    WriteRow(out, table.headers, shown, widths);
-    for (const auto& row : table.rows) WriteRow(out, row, shown, widths);
+    // Marks that belong to the last character kept stay with it.
+    while (i < line.size()) {
+        std::size_t next = i;
+        if (!IsCombining(NextCodePoint(line, next))) break;
+        i = next;
+    }
+    return std::string(line.substr(0, i)) + std::string(Ellipsis);
 }
 
 }  // namespace browse::frontend

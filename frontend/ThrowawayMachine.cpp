@@ -1,10 +1,7 @@
 #include "frontend/ThrowawayMachine.h"
 
-#include <cstdint>
 #include <fstream>
-#include <iterator>
-#include <random>
-#include <sstream>
+#include <string>
 #include <system_error>
 
 #include "frontend/FrontendError.h"
@@ -13,6 +10,8 @@ namespace browse::frontend {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr char FolderPrefix[] = "browseagent-machine-";
 
 // What the agent's probe looks for: IIS 10.0.
 constexpr char RegistryExport[] =
@@ -24,92 +23,112 @@ constexpr char RegistryExport[] =
     "\"SetupString\"=\"IIS 10.0\"\n"
     "\"VersionString\"=\"Version 10.0\"\n";
 
-const fs::path ConfigInMachine = "drive_c/Windows/System32/inetsrv/config/applicationHost.config";
+const fs::path InetsrvInMachine = "drive_c/Windows/System32/inetsrv";
+const fs::path ConfigInMachine = InetsrvInMachine / "config/applicationHost.config";
+const fs::path RegistryInMachine = "HKLM.reg";
 
-// A folder nobody else has: create_directory refuses one that exists, so a clash just draws again.
-fs::path CreateUniqueFolder() {
-    std::random_device entropy;
-    std::mt19937_64 draw((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy());
-    const fs::path base = fs::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::ostringstream name;
-        name << "browseagent-machine-" << std::hex << draw();
-        if (fs::create_directory(base / name.str())) return base / name.str();
-    }
-    throw FrontendError("cannot make a throwaway machine folder in " + base.string());
+// Files the frontend writes or copies are the user's alone, whatever the original allows them. The
+// owner's write permission stays as it was: the stand-in of the registry reads from it whether the
+// agent may open the IIS key for writing, as an elevated process may.
+void MakePrivate(const fs::path& file, fs::perms owner = fs::perms::owner_read | fs::perms::owner_write) {
+    std::error_code error;
+    fs::permissions(file, owner | fs::perms::owner_read, error);
+    if (error) throw FrontendError("cannot set the permissions of " + file.string() + ": " + error.message());
 }
 
 void WriteFile(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) throw FrontendError("cannot write " + file.string());
+    MakePrivate(file);
+}
+
+void CopyFile(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::copy_file(from, to, error);
+    if (error) throw FrontendError("cannot copy " + from.string() + " to " + to.string() + ": " + error.message());
+    MakePrivate(to, fs::status(from, error).permissions() & fs::perms::owner_all);
 }
 
 // A hosting server's configuration runs to a hundred megabytes, which the agent reads once: the machine
-// gets a hard link to the file where the file system allows one, else a copy made by the system. Anything
-// but a regular file is read and written as it reads.
-void PlaceConfig(const fs::path& configFile, const fs::path& target) {
-    fs::create_directories(target.parent_path());
+// gets a hard link to the file where the file system allows one (the file keeps its own permissions),
+// else a private copy.
+void PlaceConfig(const fs::path& configFile, const fs::path& machine) {
+    const fs::path target = machine / ConfigInMachine;
     std::error_code error;
-    if (fs::is_regular_file(configFile, error)) {
-        const fs::path file = fs::canonical(configFile, error);
-        if (!error) fs::create_hard_link(file, target, error);
-        if (!error) return;
-        error.clear();
-        if (fs::copy_file(configFile, target, error) && !error) return;
-        fs::remove(target, error);
+    fs::create_directories(target.parent_path(), error);
+    if (error) throw FrontendError("cannot create " + target.parent_path().string() + ": " + error.message());
+    const fs::path file = fs::canonical(configFile, error);
+    if (!error) fs::create_hard_link(file, target, error);
+    if (!error) return;
+    CopyFile(configFile, target);
+}
+
+const char* KindOf(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::fifo:
+            return "a FIFO";
+        case fs::file_type::socket:
+            return "a socket";
+        case fs::file_type::block:
+        case fs::file_type::character:
+            return "a device";
+        default:
+            return "not a regular file";
     }
-    WriteFile(target, ReadConfigFile(configFile));
 }
 
-void Populate(const fs::path& dir, const fs::path& configFile) {
-    const fs::path registry = dir / "HKLM.reg";
-    WriteFile(registry, RegistryExport);
-    // The probe wants the IIS key writable, which the stand-in reads from the owner's mode bits.
-    fs::permissions(registry, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
-    PlaceConfig(configFile, dir / ConfigInMachine);
-}
-
-void RemoveQuietly(const fs::path& dir) {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
+std::string Bytes(std::uintmax_t count) {
+    return std::to_string(count) + " bytes";
 }
 
 }  // namespace
 
-// Anything but a regular file (a FIFO, a device) is opened once, when it is read into the machine.
 void CheckConfigFile(const fs::path& file) {
     std::error_code error;
-    if (!fs::exists(file, error)) throw FrontendError("no configuration file at " + file.string());
-    if (fs::is_directory(file, error)) throw FrontendError(file.string() + " is a folder, not a configuration file");
-    if (!fs::is_regular_file(file, error)) return;
+    const fs::file_status status = fs::status(file, error);
+    if (!fs::exists(status)) throw FrontendError("no configuration file at " + file.string());
+    if (fs::is_directory(status)) throw FrontendError(file.string() + " is a folder, not a configuration file");
+    if (!fs::is_regular_file(status))
+        throw FrontendError(file.string() + " is " + KindOf(status.type()) + ", not a configuration file");
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error) throw FrontendError("cannot read the size of " + file.string() + ": " + error.message());
+    if (size > MaxConfigBytes)
+        throw FrontendError(file.string() + " has " + Bytes(size) + ", more than the 1 GiB a configuration may have");
     if (!std::ifstream(file, std::ios::binary)) throw FrontendError("cannot open " + file.string() + " for reading");
 }
 
-std::string ReadConfigFile(const fs::path& file) {
+void RemoveAbandonedMachines() {
+    win::launcher::RemoveAbandonedFolders(FolderPrefix);
+}
+
+ThrowawayMachine::ThrowawayMachine() try : folder_(FolderPrefix) {
+} catch (const std::runtime_error& error) {
+    throw FrontendError(std::string("cannot make a throwaway machine: ") + error.what());
+}
+
+std::unique_ptr<ThrowawayMachine> ThrowawayMachine::AroundConfig(const fs::path& configFile) {
+    CheckConfigFile(configFile);
+    std::unique_ptr<ThrowawayMachine> machine(new ThrowawayMachine());
+    WriteFile(machine->Dir() / RegistryInMachine, RegistryExport);
+    PlaceConfig(configFile, machine->Dir());
+    return machine;
+}
+
+std::unique_ptr<ThrowawayMachine> ThrowawayMachine::CopyOf(const fs::path& original) {
+    std::unique_ptr<ThrowawayMachine> machine(new ThrowawayMachine());
     std::error_code error;
-    if (!fs::exists(file, error)) throw FrontendError("no configuration file at " + file.string());
-    if (fs::is_directory(file, error)) throw FrontendError(file.string() + " is a folder, not a configuration file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw FrontendError("cannot open " + file.string() + " for reading");
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw FrontendError("cannot read " + file.string());
-    return bytes;
-}
-
-ThrowawayMachine::ThrowawayMachine(const fs::path& configFile) : dir_(CreateUniqueFolder()) {
-    try {
-        Populate(dir_, configFile);
-    } catch (...) {
-        RemoveQuietly(dir_);
-        throw;
+    if (fs::exists(original / RegistryInMachine, error))
+        CopyFile(original / RegistryInMachine, machine->Dir() / RegistryInMachine);
+    if (fs::exists(original / ConfigInMachine, error)) {
+        CheckConfigFile(original / ConfigInMachine);
+        PlaceConfig(original / ConfigInMachine, machine->Dir());
     }
-}
-
-ThrowawayMachine::~ThrowawayMachine() {
-    RemoveQuietly(dir_);
+    // The probe looks for IIS's folder, which a machine can have without a configuration.
+    if (fs::is_directory(original / InetsrvInMachine, error))
+        fs::create_directories(machine->Dir() / InetsrvInMachine, error);
+    return machine;
 }
 
 }  // namespace browse::frontend

@@ -1,30 +1,42 @@
-// A simulated machine made around one applicationHost.config, with IIS 10.0 in its registry, in a fresh
-// folder under the system's temporary folder. The folder goes when the object goes, on every way out.
+// A simulated machine the frontend makes for one listing, in a fresh folder of the system's temporary
+// folder that only this user may enter: around a configuration file given with --config (with IIS 10.0
+// in its registry), or as a copy of a machine the frontend may not write into. The folder goes when the
+// object goes, on every way out; one whose frontend was killed is removed by the next frontend.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
-#include <string>
+#include <memory>
+
+#include "platform/ThrowawayFolder.h"
 
 namespace browse::frontend {
 
-// Raises FrontendError when the configuration file is missing, a folder, or cannot be opened for reading.
+// The largest configuration file the frontend lists: a hosting server's is a hundred megabytes.
+inline constexpr std::uintmax_t MaxConfigBytes = std::uintmax_t{1} << 30;
+
+// Raises FrontendError, naming the file, unless it is a regular file (after links) of at most
+// MaxConfigBytes that can be opened for reading. Anything else (a FIFO, a device) is refused at once,
+// never opened: it could block or never end.
 void CheckConfigFile(const std::filesystem::path& file);
-// The bytes of a configuration file; raises FrontendError when it is missing or cannot be read.
-std::string ReadConfigFile(const std::filesystem::path& file);
+
+// Removes the throwaway machines of this user whose frontend is gone.
+void RemoveAbandonedMachines();
 
 class ThrowawayMachine {
 public:
     // A machine whose configuration is `configFile` (checked with CheckConfigFile). Raises FrontendError
     // when the machine cannot be made; nothing is left behind then.
-    explicit ThrowawayMachine(const std::filesystem::path& configFile);
-    ThrowawayMachine(const ThrowawayMachine&) = delete;
-    ThrowawayMachine& operator=(const ThrowawayMachine&) = delete;
-    ~ThrowawayMachine();
+    static std::unique_ptr<ThrowawayMachine> AroundConfig(const std::filesystem::path& configFile);
+    // A private copy of `machine`: its registry and its configuration file, which are all the agent reads.
+    static std::unique_ptr<ThrowawayMachine> CopyOf(const std::filesystem::path& machine);
 
-    const std::filesystem::path& Dir() const { return dir_; }
+    const std::filesystem::path& Dir() const { return folder_.Path(); }
 
 private:
-    std::filesystem::path dir_;
+    ThrowawayMachine();
+
+    win::launcher::ThrowawayFolder folder_;
 };
 
 }  // namespace browse::frontend

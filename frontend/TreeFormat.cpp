@@ -1,5 +1,7 @@
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "frontend/Formats.h"
 #include "frontend/RecordText.h"
@@ -15,7 +17,7 @@ struct TreeNode {
 
 // Applications and virtual directories of a site, with their paths below the site.
 struct SiteMember {
-    const DecodedRecord* record;
+    DecodedRecord record;
     std::u16string path;
 };
 
@@ -70,44 +72,13 @@ std::vector<TreeNode> ChildrenOf(std::ptrdiff_t parent, const std::vector<SiteMe
     std::vector<TreeNode> children;
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (parents[i] != parent) continue;
-        const DecodedRecord& record = *members[i].record;
+        const DecodedRecord& record = members[i].record;
         children.push_back(
             {WithPath(DisplayText(members[i].path) + "  (" + KindWord(record) + ")", record.physicalPath),
              {},
              ChildrenOf(static_cast<std::ptrdiff_t>(i), members, parents)});
     }
     return children;
-}
-
-// The records of one site follow it in the stream, each named by the site's name and its path.
-std::size_t CollectSite(const std::vector<DecodedRecord>& records, std::size_t siteAt, TreeNode& site) {
-    const std::u16string& siteName = records[siteAt].name;
-    std::vector<SiteMember> members;
-    std::size_t next = siteAt + 1;
-    for (; next < records.size(); ++next) {
-        const DecodedRecord& record = records[next];
-        const bool belongs = IsKind(record, RecordKind::Application) && record.name.size() > siteName.size() &&
-                             record.name.compare(0, siteName.size(), siteName) == 0;
-        if (!belongs) break;
-        members.push_back({&record, record.name.substr(siteName.size())});
-    }
-    site.children = ChildrenOf(-1, members, Parents(members));
-    return next;
-}
-
-std::vector<TreeNode> BuildForest(const std::vector<DecodedRecord>& records) {
-    std::vector<TreeNode> forest;
-    for (std::size_t at = 0; at < records.size();) {
-        const DecodedRecord& record = records[at];
-        if (IsKind(record, RecordKind::Site)) {
-            forest.push_back(SiteNode(record));
-            at = CollectSite(records, at, forest.back());
-            continue;
-        }
-        forest.push_back(IsKind(record, RecordKind::AppPool) ? PoolNode(record) : OtherNode(record));
-        ++at;
-    }
-    return forest;
 }
 
 void WriteBody(std::ostream& out, const TreeNode& node, const std::string& prefix) {
@@ -125,20 +96,67 @@ bool HasBody(const TreeNode& node) {
     return !node.details.empty() || !node.children.empty();
 }
 
+// The records of one site follow it in the stream, each named by the site's name and its path: a site
+// is held until the record after its last one comes, and written then.
+class TreeListing final : public ListingWriter {
+public:
+    TreeListing(std::ostream& out, bool appPools) : out_(out), appPools_(appPools) {}
+
+    void Add(const DecodedRecord& record) override {
+        if (site_ && BelongsToSite(record)) {
+            members_.push_back({record, record.name.substr(site_->name.size())});
+            return;
+        }
+        WriteSite();
+        if (IsKind(record, RecordKind::Site)) {
+            site_ = record;
+            return;
+        }
+        WriteNode(IsKind(record, RecordKind::AppPool) ? PoolNode(record) : OtherNode(record));
+    }
+
+    void Finish(const ListingEnd& end) override {
+        WriteSite();
+        if (!written_ && end.whole) out_ << EmptyListingText(appPools_) << '\n';
+    }
+
+private:
+    bool BelongsToSite(const DecodedRecord& record) const {
+        const std::u16string& siteName = site_->name;
+        return IsKind(record, RecordKind::Application) && record.name.size() > siteName.size() &&
+               record.name.compare(0, siteName.size(), siteName) == 0;
+    }
+
+    void WriteSite() {
+        if (!site_) return;
+        TreeNode node = SiteNode(*site_);
+        node.children = ChildrenOf(-1, members_, Parents(members_));
+        site_.reset();
+        members_.clear();
+        WriteNode(node);
+    }
+
+    // A blank line sets a site and its contents apart; bare lines such as pools stay together.
+    void WriteNode(const TreeNode& node) {
+        if (written_ && (HasBody(node) || lastHadBody_)) out_ << '\n';
+        out_ << node.label << '\n';
+        WriteBody(out_, node, "");
+        written_ = true;
+        lastHadBody_ = HasBody(node);
+    }
+
+    std::ostream& out_;
+    bool appPools_;
+    std::optional<DecodedRecord> site_;
+    std::vector<SiteMember> members_;
+    bool written_ = false;
+    bool lastHadBody_ = false;
+};
+
 }  // namespace
 
-void WriteTree(std::ostream& out, const std::vector<DecodedRecord>& records, bool appPools) {
-    if (records.empty()) {
-        out << EmptyListingText(appPools) << '\n';
-        return;
-    }
-    const std::vector<TreeNode> forest = BuildForest(records);
-    for (std::size_t i = 0; i < forest.size(); ++i) {
-        // A blank line sets a site and its contents apart; bare lines such as pools stay together.
-        if (i > 0 && (HasBody(forest[i]) || HasBody(forest[i - 1]))) out << '\n';
-        out << forest[i].label << '\n';
-        WriteBody(out, forest[i], "");
-    }
+std::unique_ptr<ListingWriter> TreeWriter(std::ostream& out, bool appPools) {
+    return std::make_unique<TreeListing>(out, appPools);
 }
 
 }  // namespace browse::frontend

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace browse::frontend {
 namespace {
@@ -119,13 +120,78 @@ std::vector<std::u16string> SplitList(std::u16string_view text) {
     return list;
 }
 
+void StreamDecoder::Decode(const RecordHandler& onRecord) {
+    try {
+        DecodedRecord record = DecodeRecord(pending_, records_);
+        pending_.clear();
+        ++records_;
+        onRecord(std::move(record));
+    } catch (const StreamDecodeError&) {
+        failed_ = true;
+        throw;
+    }
+}
+
+void StreamDecoder::Feed(std::string_view bytes, const RecordHandler& onRecord) {
+    if (failed_) return;
+    bytes_ += bytes.size();
+    std::size_t at = 0;
+    if (oddByte_ && !bytes.empty()) {
+        const char16_t unit = static_cast<char16_t>(*oddByte_ | (static_cast<std::uint8_t>(bytes[0]) << 8));
+        oddByte_.reset();
+        at = 1;
+        if (unit == RecordSeparator)
+            Decode(onRecord);
+        else
+            pending_.push_back(unit);
+    }
+    for (; at + 1 < bytes.size(); at += 2) {
+        const auto low = static_cast<std::uint8_t>(bytes[at]);
+        const auto high = static_cast<std::uint8_t>(bytes[at + 1]);
+        const char16_t unit = static_cast<char16_t>(low | (high << 8));
+        if (unit == RecordSeparator)
+            Decode(onRecord);
+        else
+            pending_.push_back(unit);
+    }
+    if (at < bytes.size()) oddByte_ = static_cast<std::uint8_t>(bytes[at]);
+}
+
+void StreamDecoder::Finish(const RecordHandler& onRecord) {
+    if (failed_) return;
+    if (oddByte_) {
+        failed_ = true;
+        throw StreamDecodeError("the stream has an odd number of bytes (" + std::to_string(bytes_) +
+                                "), so it is not UTF-16 text");
+    }
+    if (bytes_ != 0) Decode(onRecord);
+}
+
+bool StreamDecoder::FinishCut(const RecordHandler& onRecord) {
+    if (failed_) return true;
+    if (oddByte_) return false;
+    // Stopped right after a separator: the record before it is whole, and no other was begun.
+    if (bytes_ == 0 || pending_.empty()) return true;
+    try {
+        DecodedRecord record = DecodeRecord(pending_, records_);
+        ++records_;
+        onRecord(std::move(record));
+        return true;
+    } catch (const StreamDecodeError&) {
+        return false;
+    }
+}
+
 std::vector<DecodedRecord> DecodeStream(std::string_view bytes) {
-    const std::u16string text = Utf16FromLittleEndian(bytes);
+    // The byte count is told first: a stream of odd length is not text at all, whatever it holds.
+    if (bytes.size() % 2 != 0) Utf16FromLittleEndian(bytes);
     std::vector<DecodedRecord> records;
-    if (text.empty()) return records;
-    const auto pieces = Split(text, RecordSeparator);
-    records.reserve(pieces.size());
-    for (std::size_t i = 0; i < pieces.size(); ++i) records.push_back(DecodeRecord(pieces[i], i));
+    StreamDecoder decoder;
+    const StreamDecoder::RecordHandler keep = [&records](DecodedRecord&& record) {
+        records.push_back(std::move(record));
+    };
+    decoder.Feed(bytes, keep);
+    decoder.Finish(keep);
     return records;
 }
 

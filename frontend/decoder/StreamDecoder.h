@@ -3,7 +3,12 @@
 // split by definition; a stream that does not take apart into whole records is refused, never guessed at.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,8 +27,40 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// An empty stream holds no records. Raises StreamDecodeError for an odd byte count, a record without
-// exactly twelve field separators, or a number or flag field that is not what the agent writes.
+// Takes the stream apart as it arrives, so that a FrontEnd holds no more than the record being received:
+// feed it the bytes as they come off the pipe, in any pieces, and it hands over each record as soon as
+// the separator after it has come; the last record follows at the end of the stream.
+class StreamDecoder {
+public:
+    using RecordHandler = std::function<void(DecodedRecord&&)>;
+
+    // Hands each record that these bytes complete to `onRecord`, in stream order. Raises
+    // StreamDecodeError for a record that does not decode; the decoder takes nothing more then.
+    void Feed(std::string_view bytes, const RecordHandler& onRecord);
+    // The end of the stream: hands over its last record. Raises StreamDecodeError as DecodeStream does.
+    void Finish(const RecordHandler& onRecord);
+    // The end of a stream whose writer was stopped, perhaps in the middle of a record: the last record is
+    // handed over when it decodes; returns false when it was cut off (it does not decode, or its last code
+    // unit is missing a byte).
+    bool FinishCut(const RecordHandler& onRecord);
+
+    // The records handed over so far.
+    std::size_t Records() const { return records_; }
+    std::uint64_t Bytes() const { return bytes_; }
+
+private:
+    void Decode(const RecordHandler& onRecord);
+
+    std::u16string pending_;  // the code units since the last record separator
+    std::optional<unsigned char> oddByte_;
+    std::size_t records_ = 0;
+    std::uint64_t bytes_ = 0;
+    bool failed_ = false;
+};
+
+// A whole stream at once. An empty stream holds no records. Raises StreamDecodeError for an odd byte
+// count, a record without exactly twelve field separators, or a number or flag field that is not what
+// the agent writes.
 std::vector<DecodedRecord> DecodeStream(std::string_view bytes);
 
 // The UTF-16 code units of little-endian bytes; raises StreamDecodeError for an odd byte count.

@@ -2,16 +2,22 @@
 // FrontEnd's pipe, through the same platform calls as the agent, so that the frontend can be fed
 // streams the real agent never writes. It is told what to do by files in its control folder,
 // $BROWSEAGENT_FAKE_AGENT_DIR or else <machine>/fake_agent/:
-//   stream     the bytes to write (none: connect and write nothing)
-//   exit_code  the exit code (default 0)
-//   no_pipe    present: do not open the pipe, exit at once
-//   abort      present: end abnormally after writing
-//   hold       present: after writing, stay until a file `released` appears there (exit code 3 if it
-//              does not within 20 s), to show what the frontend does with a stream while the agent runs
+//   stream      the bytes to write (none: connect and write nothing)
+//   exit_code   the exit code (default 0)
+//   no_pipe     present: do not open the pipe, exit at once
+//   abort       present: end abnormally after writing
+//   signal      a signal number: end by that signal after writing
+//   gate        present: before connecting, stay until a file `gate_open` appears there (exit code 3 if
+//               it does not within 20 s), so that a test can act on the pipe before the agent does
+//   retry_busy  present: while the pipe is busy, try again for up to 20 s
+//   hold        present: after writing, stay until a file `released` appears there (exit code 3 if it
+//               does not within 20 s), to show what the frontend does with a stream while the agent runs
 // and it leaves there what it saw: its arguments one a line in `arguments`, its machine folder in
-// `machine`, and copies of the machine's registry and configuration as `seen_HKLM.reg` and
-// `seen_applicationHost.config`.
+// `machine`, its process id in `pid`, copies of the machine's registry and configuration as
+// `seen_HKLM.reg` and `seen_applicationHost.config`, and the permissions of the machine folder and of
+// those two files, in octal, one a line, in `seen_modes`.
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,33 +44,59 @@ fs::path ControlDir(const fs::path& machine) {
     return dir != nullptr && *dir != '\0' ? fs::path(dir) : machine / "fake_agent";
 }
 
+const fs::path ConfigInMachine = "drive_c/Windows/System32/inetsrv/config/applicationHost.config";
+
+std::string Mode(const fs::path& path) {
+    std::error_code error;
+    const auto permissions = fs::status(path, error).permissions();
+    if (error) return "none";
+    char text[8];
+    std::snprintf(text, sizeof text, "%03o", static_cast<unsigned>(permissions) & 0777u);
+    return text;
+}
+
 void LeaveWhatItSaw(const fs::path& control, const fs::path& machine, int argc, char** argv) {
     std::ofstream arguments(control / "arguments", std::ios::binary);
     for (int i = 1; i < argc; ++i) arguments << argv[i] << '\n';
     std::ofstream(control / "machine", std::ios::binary) << machine.string();
+    std::ofstream(control / "pid", std::ios::binary) << win::GetCurrentProcessId();
+    std::ofstream(control / "seen_modes", std::ios::binary) << Mode(machine) << '\n'
+                                                            << Mode(machine / "HKLM.reg") << '\n'
+                                                            << Mode(machine / ConfigInMachine) << '\n';
     std::error_code ignored;
     fs::copy_file(machine / "HKLM.reg", control / "seen_HKLM.reg", fs::copy_options::overwrite_existing, ignored);
-    fs::copy_file(machine / "drive_c/Windows/System32/inetsrv/config/applicationHost.config",
-                  control / "seen_applicationHost.config", fs::copy_options::overwrite_existing, ignored);
+    fs::copy_file(machine / ConfigInMachine, control / "seen_applicationHost.config",
+                  fs::copy_options::overwrite_existing, ignored);
 }
 
-bool WriteStream(const std::string& bytes) {
-    win::HANDLE pipe = win::CreateFileW(u"\\\\.\\pipe\\__BrowseIIsPipe__", win::GENERIC_WRITE, win::FILE_SHARE_READ,
-                                        nullptr, win::OPEN_EXISTING, win::FILE_ATTRIBUTE_NORMAL, nullptr);
+bool AppearsInTime(const fs::path& file) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::error_code ignored;
+    while (!fs::exists(file, ignored)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+win::HANDLE Connect(bool retryWhileBusy) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        win::HANDLE pipe = win::CreateFileW(u"\\\\.\\pipe\\__BrowseIIsPipe__", win::GENERIC_WRITE, win::FILE_SHARE_READ,
+                                            nullptr, win::OPEN_EXISTING, win::FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (pipe != win::INVALID_HANDLE_VALUE || !retryWhileBusy || win::GetLastError() != win::ERROR_PIPE_BUSY ||
+            std::chrono::steady_clock::now() > deadline)
+            return pipe;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+bool WriteStream(const std::string& bytes, bool retryWhileBusy) {
+    win::HANDLE pipe = Connect(retryWhileBusy);
     if (pipe == win::INVALID_HANDLE_VALUE) return false;
     win::DWORD written = 0;
     if (!bytes.empty()) win::WriteFile(pipe, bytes.data(), static_cast<win::DWORD>(bytes.size()), &written, nullptr);
     win::CloseHandle(pipe);
-    return true;
-}
-
-bool Released(const fs::path& control) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::error_code ignored;
-    while (!fs::exists(control / "released", ignored)) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
     return true;
 }
 
@@ -76,8 +108,11 @@ int main(int argc, char** argv) {
     const fs::path control = ControlDir(machine);
     LeaveWhatItSaw(control, machine, argc, argv);
     if (ReadControl(control, "no_pipe")) return std::atoi(ReadControl(control, "exit_code").value_or("1").c_str());
-    if (!WriteStream(ReadControl(control, "stream").value_or(""))) return 1;
+    if (ReadControl(control, "gate") && !AppearsInTime(control / "gate_open")) return 3;
+    if (!WriteStream(ReadControl(control, "stream").value_or(""), ReadControl(control, "retry_busy").has_value()))
+        return 1;
     if (ReadControl(control, "abort")) std::abort();
-    if (ReadControl(control, "hold") && !Released(control)) return 3;
+    if (const auto signal = ReadControl(control, "signal")) std::raise(std::atoi(signal->c_str()));
+    if (ReadControl(control, "hold") && !AppearsInTime(control / "released")) return 3;
     return std::atoi(ReadControl(control, "exit_code").value_or("0").c_str());
 }

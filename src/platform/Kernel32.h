@@ -31,6 +31,8 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
 BOOL FlushFileBuffers(HANDLE file);
 BOOL CloseHandle(HANDLE object);
 LPWSTR GetCommandLineW();
+// Not the agent's: the fake agent and the tests name themselves with it.
+DWORD GetCurrentProcessId();
 
 // Formats %s (a UTF-16 string), %d, %x, %08x, %X, %lX and %0lX, as the agent uses them, into a buffer
 // of at most 1024 characters; returns the number of characters written without the terminating null.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "agent/HandleHolder.h"
@@ -44,6 +45,17 @@ TEST(AgentProcessTest, NoMachineExitsOne) {
     launch.agentPath = testpaths::AgentExe();
     launch.servePipe = false;
     ExpectNotRun(RunAgent(launch));
+}
+
+TEST(AgentProcessTest, MachineThatDoesNotExistExitsOneAndIsNotMade) {
+    testsupport::TempMachine scratch;
+    const auto missing = scratch.Path() / "missing";
+    AgentLaunch launch;
+    launch.agentPath = testpaths::AgentExe();
+    launch.machineDir = missing.string();
+    launch.servePipe = false;
+    ExpectNotRun(RunAgent(launch));
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST(AgentProcessTest, SecondAgentWhileTheFirstRunsExitsOneWithoutOpeningThePipe) {

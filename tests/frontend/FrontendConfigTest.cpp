@@ -95,3 +95,36 @@ TEST(FrontendRawStream, PassesTheBytesOnWhileTheAgentRuns) {
 
 }  // namespace
 }  // namespace frontendtest
+
+namespace frontendtest {
+namespace {
+
+// The throwaway machine is the user's alone: its folder 0700, the registry written 0600, and the
+// configuration, where it must be copied (its folder is on another file system than the temporary
+// folder), a copy 0600 whatever the original allows; a hard link is the user's file itself.
+TEST(FrontendThrowawayMachine, IsPrivate) {
+    TempFolder control;
+    const fs::path shared = "/dev/shm";
+    std::error_code error;
+    TempFolder spare;
+    const fs::path folder = fs::is_directory(shared, error) ? shared / spare.Path().filename() : spare.Path();
+    fs::create_directories(folder);
+    const fs::path config = folder / "applicationHost.config";
+    WriteFileBytes(config, Configuration);
+    for (const fs::perms mode :
+         {fs::perms::owner_read | fs::perms::owner_write,
+          fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read}) {
+        fs::permissions(config, mode);
+        const Finished run = RunFrontend({"--config", config.string(), "--agent", FakeAgentExe(), "--format", "raw"},
+                                         {{"BROWSEAGENT_FAKE_AGENT_DIR", control.Path().string()}});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string modes = ReadFileBytes(control.Path() / "seen_modes");
+        const std::string original = (mode & fs::perms::others_read) != fs::perms::none ? "644" : "600";
+        EXPECT_TRUE(modes == "700\n600\n600\n" || modes == "700\n600\n" + original + "\n") << modes;
+        EXPECT_EQ(ReadFileBytes(control.Path() / "seen_applicationHost.config"), Configuration);
+    }
+    if (folder != spare.Path()) fs::remove_all(folder, error);
+}
+
+}  // namespace
+}  // namespace frontendtest

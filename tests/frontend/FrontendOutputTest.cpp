@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, FrontendRaw,
 struct UndecodableCase {
     const char* name;
     std::string bytes;
+    std::size_t wholeBefore;  // the records before the one at fault
 };
 
 void PrintTo(const UndecodableCase& c, std::ostream* out) {
@@ -103,15 +104,24 @@ void PrintTo(const UndecodableCase& c, std::ostream* out) {
 
 class FrontendUndecodable : public testing::TestWithParam<std::tuple<UndecodableCase, const char*>> {};
 
+// The records before the fault are shown as they came; the fault is the frontend's own failure, and no
+// empty listing stands for a stream that did not decode.
 TEST_P(FrontendUndecodable, IsItsOwnFailure) {
     const auto& [stream, format] = GetParam();
     FakeMachine machine;
     machine.Stream(stream.bytes);
     const Finished run = RunFrontend(machine.Listing({"--format", format}));
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("frontend: ", 0), 0u) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    if (std::string(format) == "json") {
+        const auto json = nlohmann::json::parse(run.out);
+        EXPECT_EQ(json["exitCode"], 2);
+        EXPECT_EQ(json["records"].size(), stream.wholeBefore);
+        return;
+    }
+    EXPECT_EQ(run.out.find("No "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.empty(), stream.wholeBefore == 0) << run.out;
 }
 
 std::u16string WithElevenSeparators() {
@@ -121,9 +131,12 @@ std::u16string WithElevenSeparators() {
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, FrontendUndecodable,
-    testing::Combine(testing::Values(UndecodableCase{"odd_byte_count", Bytes(PoolRecord) + "x"},
-                                     UndecodableCase{"eleven_separators", Bytes(WithElevenSeparators())},
-                                     UndecodableCase{"trailing_record_separator", Bytes(PoolRecord + u"\u0001")}),
+    testing::Combine(testing::Values(UndecodableCase{"odd_byte_count", Bytes(PoolRecord) + "x", 0},
+                                     UndecodableCase{"eleven_separators", Bytes(WithElevenSeparators()), 0},
+                                     UndecodableCase{"trailing_record_separator", Bytes(PoolRecord + u"\u0001"), 1},
+                                     UndecodableCase{"second_record_at_fault",
+                                                     Bytes(Stream({PoolRecord, WithElevenSeparators(), PoolRecord})),
+                                                     1}),
                      testing::Values("table", "tree", "json")),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param); });
 
@@ -177,23 +190,43 @@ TEST_P(FrontendMode, PassesTheSwitchAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(Switches, FrontendMode,
                          testing::Values(FlagsCase{{}, ""}, FlagsCase{{"--apppools"}, "/AppPools\n"}));
 
-// Columns are measured in terminal cells (the emoji takes two) and lists take a line an element.
+// Columns are measured in terminal cells (the emoji takes two) and lists take a line an element. A site's
+// certificates are a list of their own: the site's, not one binding's.
 TEST(FrontendTable, ShowsSitesAndPoolsInColumns) {
     FakeMachine machine;
     machine.Stream(Bytes(Stream({SiteRecord, AppRecord, DocsRecord, PoolRecord})));
     const Finished run = RunFrontend(machine.Listing({}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out,
-              "TYPE               ID  NAME              STATE    PHYSICAL PATH       BINDINGS      CERTIFICATES\n"
-              "site               1   Caf\u00e9 \U0001F600           Started  C:\\inetpub\\wwwroot  http *:80:    "
-              "My\\425C1D00C6BA5D9924BB1EB50B4F39FE523A1303\n"
+              "TYPE               ID  NAME              STATE    PHYSICAL PATH       BINDINGS\n"
+              "site               1   Caf\u00e9 \U0001F600           Started  C:\\inetpub\\wwwroot  http *:80:\n"
               "                                                                      http *:8080:\n"
               "                                                                      https *:443:\n"
               "application            Caf\u00e9 \U0001F600/api                C:\\apps\\api\n"
               "virtual directory      Caf\u00e9 \U0001F600/api/docs           D:\\docs\n"
               "\n"
+              "SITE     CERTIFICATE\n"
+              "Caf\u00e9 \U0001F600  My\\425C1D00C6BA5D9924BB1EB50B4F39FE523A1303\n"
+              "\n"
               "NAME       STATE    RUNTIME          PIPELINE\n"
               "NoManaged  Stopped  no managed code  Classic\n");
+}
+
+// One very long value is cut in its cell, so that it does not widen every row; JSON and raw keep it whole.
+TEST(FrontendTable, CutsAVeryLongValueWithAnEllipsis) {
+    FakeMachine machine;
+    const std::u16string longPath = u"D:\\" + std::u16string(300, u'p');
+    const std::u16string site = wiretext::Site(u"1", u"Long", longPath, u"*:80:", u"", u"", u"2");
+    const std::u16string other = wiretext::Site(u"2", u"Short", u"C:\\s", u"*:81:", u"", u"", u"2");
+    machine.Stream(Bytes(Stream({site, other})));
+    const Finished table = RunFrontend(machine.Listing({}));
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    const std::string cut = "D:\\" + std::string(60, 'p') + "\u2026";
+    EXPECT_NE(table.out.find(cut + "  http *:80:\n"), std::string::npos) << table.out;
+    EXPECT_EQ(table.out.find(std::string(61, 'p')), std::string::npos) << table.out;
+    const auto json = nlohmann::json::parse(RunFrontend(machine.Listing({"--format", "json"})).out);
+    EXPECT_EQ(json["records"][0]["physicalPath"], "D:\\" + std::string(300, 'p'));
+    EXPECT_EQ(RunFrontend(machine.Listing({"--format", "raw"})).out, Bytes(Stream({site, other})));
 }
 
 class FrontendEmpty : public testing::TestWithParam<FlagsCase> {};
@@ -209,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
     Listings, FrontendEmpty,
     testing::Values(FlagsCase{{}, "No web sites.\n"}, FlagsCase{{"--apppools"}, "No application pools.\n"},
                     FlagsCase{{"--format", "tree"}, "No web sites.\n"},
-                    FlagsCase{{"--format", "json"}, "{\n  \"exitCode\": 0,\n  \"records\": []\n}\n"}));
+                    FlagsCase{{"--format", "json"}, "{\n  \"records\": [],\n  \"exitCode\": 0\n}\n"}));
 
 TEST(FrontendTree, NestsApplicationsAndDirectoriesByPathUnderTheirSite) {
     FakeMachine machine;

@@ -19,6 +19,9 @@ struct Finished {
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
+// Every process a test starts is ended within this many seconds, hung or not.
+inline constexpr int ProcessLimitSeconds = 120;
+
 // Runs the frontend with these arguments (and these extra environment variables), stdin empty.
 Finished RunFrontend(const std::vector<std::string>& arguments, const Environment& environment = {});
 
@@ -26,6 +29,15 @@ Finished RunFrontend(const std::vector<std::string>& arguments, const Environmen
 // that goes away early; the exit code is the command's.
 Finished RunFrontendInto(const std::string& reader, const std::vector<std::string>& arguments,
                          const Environment& environment = {});
+
+// Runs a bash script, for scenarios of several processes: frontends at once, a signal to one. The script
+// finds in its environment FRONTEND, AGENT (the real one) and FAKE_AGENT, and `environment`; it may call
+// `wait_for FILE`, which waits at most 20 s for FILE to appear (status 1 if it does not), and
+// `wait_gone PID`, which waits at most 20 s for the process to end. Whatever it started ends with it.
+Finished RunScript(const std::string& script, const Environment& environment = {});
+
+// `text` quoted for the shell.
+std::string Quoted(const std::string& text);
 
 std::string FakeAgentExe();
 
@@ -46,6 +58,14 @@ public:
     void ExitCode(int code) const;
     void NoPipe() const;
     void Abort() const;
+    // Present orders: end by this signal after writing; stay after writing until released (Release);
+    // connect only once the gate is opened (OpenGate); retry while the pipe is busy.
+    void Signal(int signal) const;
+    void Hold() const;
+    void Release() const;
+    void Gate() const;
+    void OpenGate() const;
+    void RetryWhileBusy() const;
     // What the fake agent saw: its arguments, one a line; empty when it never ran.
     std::string Arguments() const;
     bool AgentRan() const;

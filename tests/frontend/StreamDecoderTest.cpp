@@ -34,12 +34,31 @@ void PrintTo(const StreamCase& c, std::ostream* out) {
 
 class DecodeStreamCases : public testing::TestWithParam<StreamCase> {};
 
+// The records of `bytes` fed to a StreamDecoder a byte at a time, as a pipe may hand them over; none
+// when the stream is refused.
+std::optional<std::vector<DecodedRecord>> DecodeByteByByte(std::string_view bytes) {
+    std::vector<DecodedRecord> records;
+    const StreamDecoder::RecordHandler keep = [&records](DecodedRecord&& record) { records.push_back(record); };
+    StreamDecoder decoder;
+    try {
+        for (char byte : bytes) decoder.Feed(std::string_view(&byte, 1), keep);
+        decoder.Finish(keep);
+    } catch (const StreamDecodeError&) {
+        return std::nullopt;
+    }
+    return records;
+}
+
 TEST_P(DecodeStreamCases, DecodesOrRefusesWithAOneLineReason) {
     const StreamCase& c = GetParam();
+    const auto byteByByte = DecodeByteByByte(c.bytes);
     if (c.records) {
         EXPECT_EQ(DecodeStream(c.bytes).size(), *c.records);
+        ASSERT_TRUE(byteByByte.has_value());
+        EXPECT_EQ(*byteByByte, DecodeStream(c.bytes));
         return;
     }
+    EXPECT_FALSE(byteByByte.has_value());
     try {
         DecodeStream(c.bytes);
         FAIL() << "the stream was decoded";
@@ -95,6 +114,43 @@ INSTANTIATE_TEST_SUITE_P(
         for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
+
+struct CutCase {
+    const char* name;
+    std::string bytes;
+    std::size_t records;  // handed over in all
+    bool cut;             // the last record was cut off
+};
+
+void PrintTo(const CutCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StreamCutShort : public testing::TestWithParam<CutCase> {};
+
+// A writer stopped by a signal may leave its last record unfinished: that one is left out, and said to
+// be, and every record before it counts.
+TEST_P(StreamCutShort, KeepsTheWholeRecordsAndTellsOfTheCutOne) {
+    const CutCase& c = GetParam();
+    std::vector<DecodedRecord> records;
+    StreamDecoder decoder;
+    const StreamDecoder::RecordHandler keep = [&records](DecodedRecord&& record) { records.push_back(record); };
+    decoder.Feed(c.bytes, keep);
+    EXPECT_EQ(decoder.FinishCut(keep), !c.cut);
+    EXPECT_EQ(records.size(), c.records);
+    EXPECT_EQ(decoder.Records(), c.records);
+}
+
+const std::string TwoRecords = Bytes(Stream({SiteRecord, PoolRecord}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, StreamCutShort,
+    testing::Values(CutCase{"nothing", "", 0, false}, CutCase{"whole", TwoRecords, 2, false},
+                    CutCase{"after_a_separator", Bytes(SiteRecord + u"\u0001"), 1, false},
+                    CutCase{"inside_the_last_record", TwoRecords.substr(0, Bytes(SiteRecord).size() + 12), 1, true},
+                    CutCase{"inside_a_character", TwoRecords.substr(0, TwoRecords.size() - 1), 1, true},
+                    CutCase{"inside_the_first_record", TwoRecords.substr(0, 9), 0, true}),
+    [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 TEST(DecodeStream, TheWorkedPoolRecordGivesEveryField) {
     const auto records = DecodeStream(Bytes(PoolRecord));

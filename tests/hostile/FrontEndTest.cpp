@@ -59,9 +59,9 @@ std::string ManySites() {
 }
 
 // Two agents started together on one machine, only the first with a FrontEnd of its own: whichever comes
-// second finds the instance event (or the pipe taken) and exits with 1 without writing; the FrontEnd
-// reads one agent's stream, whole or up to the moment its own agent ended. Nothing is left held: a
-// third agent runs as usual.
+// second finds the instance event (or the pipe taken) and exits with 1 without writing. The FrontEnd
+// takes its own agent's stream, whole, or nothing when its agent was the one that did not run: never the
+// other agent's. Nothing is left held: a third agent runs as usual.
 TEST(FrontEndTest, TwoAgentsStartedTogether) {
     testsupport::TempMachine machine;
     InstallIis(machine, ManySites());
@@ -83,9 +83,9 @@ TEST(FrontEndTest, TwoAgentsStartedTogether) {
         EXPECT_TRUE(b.exitCode == 0 || b.exitCode == 1) << b.exitCode;
         EXPECT_TRUE(a.exitCode == 0 || b.exitCode == 0) << "neither agent ran";
         if (a.exitCode == 0)
-            EXPECT_EQ(a.bytes.substr(0, whole.size()), whole) << "the served agent's stream is not whole";
+            EXPECT_EQ(a.bytes, whole) << "the served agent's stream is not whole";
         else
-            EXPECT_EQ(whole.substr(0, a.bytes.size()), a.bytes) << "the FrontEnd read something no agent wrote";
+            EXPECT_EQ(a.bytes, "") << "the FrontEnd took the other agent's stream";
     }
     EXPECT_EQ(RunAgent(machine, Mode::Sites).outcome.bytes, whole);
 }

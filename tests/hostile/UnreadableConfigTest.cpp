@@ -52,6 +52,7 @@ std::shared_ptr<void> LinkLoop(const testsupport::TempMachine& machine) {
 // A FIFO with no writer: opening it for reading would wait forever.
 std::shared_ptr<void> Fifo(const testsupport::TempMachine& machine) {
     const fs::path fifos = machine.Path() / "fifos";
+    fs::create_directory(fifos);
     auto server = std::make_shared<win::posix::PipeServer>(fifos, u"applicationHost.config");
     fs::create_directories(ConfigPath(machine).parent_path().parent_path());
     fs::create_directory_symlink(fifos / "pipes", ConfigPath(machine).parent_path());

@@ -1,9 +1,13 @@
 // The client end of the FrontEnd's pipe on the simulated machine.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "platform/AgentLauncher.h"
 #include "platform/Kernel32.h"
 #include "platform/TestSeams.h"
 #include "platform/posix/PipeServer.h"
@@ -105,6 +109,29 @@ TEST_F(KernelPipeTest, TheOneInstanceIsBusyWhileAClientHoldsIt) {
     CloseHandle(first);
 }
 
+// As a Windows pipe of one instance: the client that connected has it until the server disconnects it,
+// also once it has closed its end; then the next client may connect.
+TEST_F(KernelPipeTest, TheInstanceIsTheFirstClientsUntilTheServerDisconnectsIt) {
+    Serve();
+    const HANDLE first = OpenClient();
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Write(first, "first"), TRUE);
+    CloseHandle(first);
+    EXPECT_EQ(OpenClient(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_PIPE_BUSY);
+    EXPECT_EQ(server->ReadToEnd(), "first");
+    const auto client = server->ConnectedClient();
+    ASSERT_TRUE(client.has_value());
+    EXPECT_EQ(static_cast<DWORD>(client->processId), GetCurrentProcessId());
+    server->Disconnect();
+    EXPECT_FALSE(server->Ended());
+    const HANDLE second = OpenClient();
+    ASSERT_NE(second, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Write(second, "second"), TRUE);
+    CloseHandle(second);
+    EXPECT_EQ(server->ReadToEnd(), "second");
+}
+
 TEST_F(KernelPipeTest, WriteAfterTheReaderHasGoneFailsWithoutASignal) {
     Serve();
     const HANDLE pipe = OpenClient();
@@ -159,4 +186,58 @@ TEST(KernelPipeLongPathTest, MachineFolderWithALongPath) {
 }
 
 }  // namespace
+
+namespace {
+
+unsigned ModeOf(const std::filesystem::path& path) {
+    return static_cast<unsigned>(std::filesystem::status(path).permissions()) & 0777u;
+}
+
+}  // namespace
+
+// Nobody but the user may put a writer on the pipe: its folder is private, also when an older FrontEnd
+// left it open to others.
+TEST(PipeServerTest, ThePipesFolderIsTheUsersAlone) {
+    testsupport::TempMachine machine;
+    std::filesystem::create_directory(machine.Path() / "pipes");
+    std::filesystem::permissions(machine.Path() / "pipes", std::filesystem::perms::all);
+    posix::PipeServer server(machine.Path(), u"__BrowseIIsPipe__");
+    EXPECT_EQ(ModeOf(machine.Path() / "pipes"), 0700u);
+    EXPECT_EQ(ModeOf(server.Path()), 0600u);
+}
+
+TEST(PipeServerTest, AMachineThatDoesNotExistIsNotMade) {
+    testsupport::TempMachine scratch;
+    const auto missing = scratch.Path() / "missing";
+    EXPECT_THROW(posix::PipeServer(missing, u"__BrowseIIsPipe__"), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// The second server of a machine waits for the first to go, as long as it is allowed to, then says the
+// machine is busy; once the first has gone, it serves.
+TEST(PipeServerTest, ServersOfOneMachineTakeTurns) {
+    testsupport::TempMachine machine;
+    auto first = std::make_unique<posix::PipeServer>(machine.Path(), u"__BrowseIIsPipe__");
+    try {
+        posix::PipeServer second(machine.Path(), u"__BrowseIIsPipe__", std::chrono::milliseconds(50));
+        FAIL() << "two servers served one machine";
+    } catch (const launcher::MachineBusy& busy) {
+        EXPECT_EQ(std::string(busy.what()).rfind("machine busy", 0), 0u) << busy.what();
+    }
+    std::thread leave([&first] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        first.reset();
+    });
+    posix::PipeServer second(machine.Path(), u"__BrowseIIsPipe__", std::chrono::seconds(20));
+    leave.join();
+    EXPECT_TRUE(second.IsOpen());
+}
+
+TEST(PipeServerTest, AServerWaitingForTheMachineStopsWhenAsked) {
+    testsupport::TempMachine machine;
+    posix::PipeServer first(machine.Path(), u"__BrowseIIsPipe__");
+    EXPECT_THROW(posix::PipeServer(machine.Path(), u"__BrowseIIsPipe__", std::chrono::seconds(20), [] { return true; }),
+                 launcher::RunStopped);
+}
+
 }  // namespace win

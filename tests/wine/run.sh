@@ -11,6 +11,11 @@
 #   run.sh machine-options ARCH  frontend.exe refuses --machine and --config with exit code 2
 #   run.sh resources ARCH        BrowseAgent.exe and frontend.exe carry the project's version and the
 #                                application manifest
+#   run.sh busy-pipe ARCH        frontend.exe finds the pipe's first instance taken by another
+#                                frontend.exe, waits as long as it is told, then says the machine is
+#                                busy (exit code 2, one line)
+#   run.sh intruder ARCH         a client that connects to the pipe before the agent is disconnected, and
+#                                frontend.exe shows only what the agent wrote
 #   run.sh cleanup               end Wine and remove the prefix
 # ARCH is x86_64 or i686; INPUT is "demo", a configuration under tests/data (realworld/FILE, ...), or a
 # name from inputs.sh. The environment names the builds (see CMakeLists.txt). Exit code 77 means skipped: Wine
@@ -323,11 +328,69 @@ machine_options() {
     done
 }
 
+# A path of this machine as a Windows program under Wine names it (drive Z: is /).
+windows_path() {
+    printf 'Z:%s' "${1//\//\\}"
+}
+
+wait_for_file() {  # wait_for_file FILE: at most two minutes, as long as a Windows program may take to start
+    local i
+    for i in $(seq 1200); do [ -e "$1" ] && return 0; sleep 0.1; done
+    return 1
+}
+
+# The first frontend holds the pipe while its agent (wine_checks.exe, in the agent's place) stays.
+busy_pipe() {
+    local arch=$1
+    require "$arch"
+    make_scratch
+    local programs=${windows_build[$arch]}/frontend
+    local ready_unix=$WINEPREFIX/drive_c/busy-pipe-ready
+    rm -f "$ready_unix" "$ready_unix.release"
+    BROWSEAGENT_CHECK_HOLD='C:\busy-pipe-ready' wine_run "$programs/frontend.exe" \
+        --agent "$(windows_path "$programs/wine_checks.exe")" --format raw >"$scratch/first" 2>&1 &
+    local first=$!
+    wait_for_file "$ready_unix" || fail "the first frontend's agent never started"
+    local code=0
+    wine_run "$programs/frontend.exe" --wait 0.5 >"$scratch/out" 2>"$scratch/err" || code=$?
+    touch "$ready_unix.release"
+    wait "$first" || true
+    rm -f "$ready_unix" "$ready_unix.release"
+    [ "$code" = 2 ] || fail "the second frontend.exe: $(describe_code "$code"), expected 2 ($(head -c 300 "$scratch/err"))"
+    grep -q '^frontend: machine busy' "$scratch/err" || fail "the second frontend.exe said: $(cat "$scratch/err")"
+    if [ "$(wc -l <"$scratch/err")" != 1 ] || [ -s "$scratch/out" ]; then
+        fail "the second frontend.exe wrote more than one line"
+    fi
+    echo "ok: $(cat "$scratch/err")"
+}
+
+# wine_checks.exe stands in for the agent and connects only once the intruder has been and gone.
+intruder() {
+    local arch=$1
+    require "$arch"
+    make_scratch
+    local programs=${windows_build[$arch]}/frontend
+    local gate='C:\intruder-gate'
+    rm -f "$WINEPREFIX/drive_c/intruder-gate"
+    BROWSEAGENT_CHECK_GATE=$gate wine_run "$programs/frontend.exe" \
+        --agent "$(windows_path "$programs/wine_checks.exe")" --format raw >"$scratch/out" 2>"$scratch/err" &
+    local frontend=$!
+    local code=0
+    wine_run "$programs/wine_checks.exe" intrude "$gate" || code=$?
+    [ "$code" = 0 ] || { kill "$frontend" 2>/dev/null; fail "the intruder: $(describe_code "$code")"; }
+    wait "$frontend" || code=$?
+    rm -f "$WINEPREFIX/drive_c/intruder-gate"
+    [ "$code" = 0 ] || fail "frontend.exe: $(describe_code "$code") ($(head -c 300 "$scratch/err"))"
+    [ "$(cat "$scratch/out")" = "agent bytes" ] || fail "frontend.exe showed: $(head -c 300 "$scratch/out")"
+    echo "ok: frontend.exe showed the agent's bytes alone"
+}
+
 command=${1:-}
 shift || true
 case $command in
-setup | cleanup | same | clean | messages | check | resources) "$command" "$@" ;;
+setup | cleanup | same | clean | messages | check | resources | intruder) "$command" "$@" ;;
 machine-options) machine_options "$@" ;;
+busy-pipe) busy_pipe "$@" ;;
 *)
     sed -n '2,/^set -/p' "$0" | sed '$d'
     exit 2

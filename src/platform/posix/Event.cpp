@@ -55,8 +55,10 @@ HANDLE CreateEventW(SECURITY_ATTRIBUTES*, BOOL, BOOL, LPCWSTR name) {
     if (!IsPlainName(objectName)) return Fail(ERROR_PATH_NOT_FOUND);
     const auto file = posix::NamedObjectPath(objectName);
     if (!file) return Fail(ERROR_PATH_NOT_FOUND);
+    // Only the objects folder is made, inside a machine that exists: a machine variable naming nothing
+    // leaves nothing behind.
     std::error_code ignored;
-    std::filesystem::create_directories(file->parent_path(), ignored);
+    std::filesystem::create_directory(file->parent_path(), ignored);
     bool existed = false;
     const int fd = HoldObjectLock(*file, existed);
     if (fd < 0) return Fail(posix::ErrorFromErrno(errno));

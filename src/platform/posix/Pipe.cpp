@@ -1,8 +1,8 @@
 // The client end of the FrontEnd's named pipe "\\.\pipe\NAME": a FIFO at <machine>/pipes/NAME that the
-// FrontEnd creates and reads. Only writing clients exist here: the pipe carries data to the FrontEnd.
+// FrontEnd creates and reads (see PipeServer.h). Only writing clients exist here: the pipe carries data to
+// the FrontEnd.
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,15 +51,32 @@ HANDLE Fail(DWORD code) {
     return INVALID_HANDLE_VALUE;
 }
 
+// The pipe has one instance: the client that connects first claims it by leaving its process id and
+// process group beside the FIFO, before it writes anything, and holds it until the server disconnects
+// it, also after it has closed its end (a Windows pipe of one instance stays busy until then).
+bool ClaimInstance(const std::filesystem::path& fifo, DWORD& error) {
+    const std::filesystem::path claim = fifo.string() + ".client";
+    posix::Descriptor file(::open(claim.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!file) {
+        error = errno == EEXIST ? ERROR_PIPE_BUSY : posix::ErrorFromErrno(errno);
+        return false;
+    }
+    const std::string ids = std::to_string(::getpid()) + " " + std::to_string(::getpgrp());
+    if (::write(file.Get(), ids.data(), ids.size()) == static_cast<ssize_t>(ids.size())) return true;
+    error = posix::ErrorFromErrno(errno);
+    ::unlink(claim.c_str());
+    return false;
+}
+
 // Connects to the FIFO: without O_NONBLOCK the open would wait for a reader, but a client must fail
-// at once when no FrontEnd serves the pipe. The flock makes the one instance busy for other clients.
+// at once when no FrontEnd serves the pipe.
 HANDLE ConnectClient(const std::filesystem::path& fifo) {
     posix::Descriptor fd(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd) return Fail(posix::ErrorFromErrno(errno));
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0 || !S_ISFIFO(info.st_mode)) return Fail(ERROR_FILE_NOT_FOUND);
-    if (posix::FlockRetrying(fd.Get(), LOCK_EX | LOCK_NB) != 0)
-        return Fail(errno == EWOULDBLOCK ? ERROR_PIPE_BUSY : posix::ErrorFromErrno(errno));
+    DWORD error = ERROR_SUCCESS;
+    if (!ClaimInstance(fifo, error)) return Fail(error);
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return Fail(posix::ErrorFromErrno(errno));
     posix::IgnoreBrokenPipeSignal();

@@ -2,36 +2,85 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstring>
 #include <stdexcept>
-#include <system_error>
+#include <thread>
 
+#include "platform/AgentLauncher.h"
 #include "platform/Utf.h"
 
 namespace win::posix {
 namespace {
 
-[[noreturn]] void Raise(const std::string& what, const std::filesystem::path& path, int error) {
+namespace fs = std::filesystem;
+
+constexpr std::chrono::milliseconds LockPoll{20};
+
+[[noreturn]] void Raise(const std::string& what, const fs::path& path, int error) {
     throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(error));
+}
+
+// The pipes folder is this user's alone: nobody else may put a writer on the pipe or a file in its way.
+// A folder left open to others by an older FrontEnd is closed again; one that is not ours is refused.
+void MakePrivateFolder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) Raise("cannot create", folder, errno);
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0) Raise("cannot look at", folder, errno);
+    if (!S_ISDIR(info.st_mode)) throw std::runtime_error(folder.string() + " is not a folder");
+    if (info.st_uid != ::geteuid())
+        throw std::runtime_error(folder.string() + " belongs to another user, who may be listing this machine");
+    if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) Raise("cannot make private", folder, errno);
+}
+
+std::string Seconds(std::chrono::milliseconds wait) {
+    const auto tenths = (wait.count() + 50) / 100;
+    return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "") + " s";
+}
+
+// Held by the server from before it makes the FIFO until after it has removed it.
+Descriptor TakeLock(const fs::path& file, const fs::path& machineDir, std::chrono::milliseconds busyWait,
+                    const std::function<bool()>& stopRequested) {
+    Descriptor lock(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!lock) Raise("cannot open", file, errno);
+    const auto deadline = std::chrono::steady_clock::now() + busyWait;
+    while (FlockRetrying(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) Raise("cannot lock", file, errno);
+        if (stopRequested && stopRequested()) throw launcher::RunStopped();
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw launcher::MachineBusy("machine busy: another FrontEnd is listing " + machineDir.string() +
+                                        " (waited " + Seconds(busyWait) + ")");
+        std::this_thread::sleep_for(LockPoll);
+    }
+    return lock;
+}
+
+Descriptor OpenReader(const fs::path& fifo) {
+    // Non-blocking: opening for reading must not wait for a writer, and reads must not either.
+    return Descriptor(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
 }
 
 }  // namespace
 
-PipeServer::PipeServer(const std::filesystem::path& machineDir, std::u16string_view pipeName)
-    : fifo_(machineDir / "pipes" / Utf16ToUtf8(pipeName)) {
-    std::error_code error;
-    std::filesystem::create_directories(fifo_.parent_path(), error);
-    if (error) throw std::runtime_error("cannot create " + fifo_.parent_path().string() + ": " + error.message());
-    // A FIFO left behind by a FrontEnd that died serves nobody; start afresh.
+PipeServer::PipeServer(const fs::path& machineDir, std::u16string_view pipeName, std::chrono::milliseconds busyWait,
+                       const std::function<bool()>& stopRequested) {
+    const fs::path folder = machineDir / "pipes";
+    const std::string name = Utf16ToUtf8(pipeName);
+    MakePrivateFolder(folder);
+    lock_ = TakeLock(folder / (name + ".lock"), machineDir, busyWait, stopRequested);
+    fifo_ = folder / name;
+    claim_ = folder / (name + ".client");
+    // A FIFO or a claim left behind by a FrontEnd that died serves nobody; start afresh.
     if (::unlink(fifo_.c_str()) != 0 && errno != ENOENT) Raise("cannot remove", fifo_, errno);
+    if (::unlink(claim_.c_str()) != 0 && errno != ENOENT) Raise("cannot remove", claim_, errno);
     if (::mkfifo(fifo_.c_str(), 0600) != 0) Raise("cannot create the pipe", fifo_, errno);
-    // Non-blocking: opening for reading must not wait for a writer, and reads must not either.
-    reader_.Reset(::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    reader_ = OpenReader(fifo_);
     if (!reader_) {
         const int saved = errno;
         ::unlink(fifo_.c_str());
@@ -47,6 +96,7 @@ void PipeServer::Close() {
     if (!reader_) return;
     reader_.Reset();
     ::unlink(fifo_.c_str());
+    ::unlink(claim_.c_str());
 }
 
 // Before any writer has come, the read end of a FIFO reports nothing (no hang-up) on Linux, so polling
@@ -94,6 +144,39 @@ std::string PipeServer::ReadToEnd(int timeoutMs) {
     while (Read(bytes, static_cast<size_t>(-1), timeoutMs) != Event::Idle && !ended_) {
     }
     return bytes;
+}
+
+// A client writes its claim before its first byte, so whatever has been read from the pipe by the time
+// this is asked was written under the claim it finds; once known, the claim holds until Disconnect.
+std::optional<PipeServer::Client> PipeServer::ConnectedClient() {
+    if (client_ || !reader_) return client_;
+    Descriptor file(::open(claim_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!file) return std::nullopt;
+    char text[64];
+    const ssize_t got = ::read(file.Get(), text, sizeof text);
+    if (got <= 0) return std::nullopt;
+    const char* end = text + got;
+    Client client;
+    const auto pid = std::from_chars(text, end, client.processId);
+    if (pid.ec != std::errc() || pid.ptr == end || *pid.ptr != ' ') return std::nullopt;
+    if (std::from_chars(pid.ptr + 1, end, client.processGroup).ec != std::errc()) return std::nullopt;
+    client_ = client;
+    return client_;
+}
+
+// A fresh reader is opened before the old one goes, so the pipe is never without one (a writer would
+// fail meanwhile); it has not seen the last writer leave, so it reports no end until the next one does.
+void PipeServer::Disconnect() {
+    if (!reader_) return;
+    Descriptor fresh = OpenReader(fifo_);
+    if (!fresh) {
+        Close();
+        return;
+    }
+    reader_ = std::move(fresh);
+    ::unlink(claim_.c_str());
+    client_.reset();
+    ended_ = false;
 }
 
 }  // namespace win::posix

@@ -1,10 +1,16 @@
-// The FrontEnd's end of a named pipe on the simulated machine: it creates the FIFO <machine>/pipes/NAME,
-// holds it open for reading while it serves, and removes it when it goes. Used by the launcher and by
-// tests that run the agent's output in-process.
+// The FrontEnd's end of a named pipe on the simulated machine: the FIFO <machine>/pipes/NAME, in a folder
+// only this user may enter. A server holds the pipe's lock (pipes/NAME.lock) from before it makes the
+// FIFO until the FIFO is gone, so one FrontEnd at a time serves a machine's pipe. The pipe has one
+// instance, as the FrontEnd creates it on Windows: the first client to connect claims it
+// (pipes/NAME.client holds its process id and process group), and until the server disconnects it no
+// other client can connect. Used by the launcher and by tests that run the agent's output in-process.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,11 +23,14 @@ public:
     enum class Event {
         Idle,  // nothing arrived within the time given
         Data,  // bytes arrived (or are waiting, when no more were wanted)
-        End,   // the writer has closed its end and everything has been read
+        End,   // the connected client has closed its end and everything it wrote has been read
     };
 
-    // Raises std::runtime_error with a one-line reason when the pipe cannot be created.
-    PipeServer(const std::filesystem::path& machineDir, std::u16string_view pipeName);
+    // Waits at most `busyWait` while another server holds the pipe, asking `stopRequested` (when given)
+    // in between. Raises launcher::MachineBusy when the wait runs out, launcher::RunStopped when asked to
+    // stop, and std::runtime_error with a one-line reason when the pipe cannot be served.
+    PipeServer(const std::filesystem::path& machineDir, std::u16string_view pipeName,
+               std::chrono::milliseconds busyWait = {}, const std::function<bool()>& stopRequested = {});
     PipeServer(const PipeServer&) = delete;
     PipeServer& operator=(const PipeServer&) = delete;
     ~PipeServer();
@@ -38,6 +47,16 @@ public:
     // something else; returns the buffer's size, which the system may keep smaller.
     std::size_t Widen(std::size_t bytes);
 
+    struct Client {
+        int processId = 0;
+        int processGroup = 0;
+    };
+    // The process that holds the pipe's instance; none while no client has claimed it.
+    std::optional<Client> ConnectedClient();
+    // After the End of a connection: the instance is free for the next client, as DisconnectNamedPipe
+    // leaves it on Windows.
+    void Disconnect();
+
     // The reader goes away: later writes fail. The FIFO is removed as well.
     void Close();
     bool IsOpen() const { return static_cast<bool>(reader_); }
@@ -47,8 +66,11 @@ public:
     const std::filesystem::path& Path() const { return fifo_; }
 
 private:
+    Descriptor lock_;  // first made, last released: the FIFO is gone before another server may come
     std::filesystem::path fifo_;
+    std::filesystem::path claim_;
     Descriptor reader_;
+    std::optional<Client> client_;
     bool connected_ = false;
     bool ended_ = false;
 };

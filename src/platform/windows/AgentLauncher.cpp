@@ -1,5 +1,10 @@
+// The FrontEnd's side of a run on Windows: create the first instance of the named pipe, start the agent
+// in a job that ends with the FrontEnd, accept the agent's connection (and no other client's), read the
+// stream while the agent runs, and collect its exit code.
 #include "platform/AgentLauncher.h"
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,12 +16,18 @@
 namespace win::launcher {
 namespace {
 
+constexpr DWORD PollMs = 20;
+constexpr DWORD EndGraceMs = 2000;
+// Exit codes from this value up are exception statuses: the process crashed or was ended that way.
+constexpr DWORD FirstErrorStatus = 0xC0000000;
+
 struct OwnedHandle {
     HANDLE handle = nullptr;
     OwnedHandle() = default;
     explicit OwnedHandle(HANDLE h) : handle(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
     OwnedHandle(OwnedHandle&& other) noexcept : handle(other.Release()) {}
     OwnedHandle& operator=(OwnedHandle&&) = delete;
+    OwnedHandle(const OwnedHandle&) = delete;
     ~OwnedHandle() { Close(); }
     HANDLE Release() {
         HANDLE out = handle;
@@ -34,6 +45,19 @@ std::wstring ToWide(const std::string& text) {
     return std::wstring(wide.begin(), wide.end());
 }
 
+std::wstring PipePath(const std::u16string& name) {
+    return L"\\\\.\\pipe\\" + std::wstring(name.begin(), name.end());
+}
+
+std::string Seconds(std::chrono::milliseconds wait) {
+    const auto tenths = (wait.count() + 50) / 100;
+    return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "") + " s";
+}
+
+bool StopRequested(const AgentLaunch& launch) {
+    return launch.stopRequested && launch.stopRequested();
+}
+
 // The agent's path and arguments, quoted so that the agent's command line splits back into them.
 std::wstring CommandLine(const AgentLaunch& launch) {
     std::vector<std::u16string> argv{Utf8ToUtf16(launch.agentPath)};
@@ -42,71 +66,188 @@ std::wstring CommandLine(const AgentLaunch& launch) {
     return std::wstring(line.begin(), line.end());
 }
 
-OwnedHandle CreatePipeServer(const std::u16string& name) {
-    const std::wstring path = L"\\\\.\\pipe\\" + std::wstring(name.begin(), name.end());
-    OwnedHandle pipe(::CreateNamedPipeW(path.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED,
-                                        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 0, 64 * 1024, 0, nullptr));
-    if (pipe.handle == nullptr)
-        throw std::runtime_error("cannot create the named pipe (error " + std::to_string(::GetLastError()) + ")");
-    return pipe;
+// Only the first instance of the name is ours to create: while another FrontEnd serves the pipe the
+// creation fails, and this one waits its turn for as long as the launch allows. Clients on other machines
+// are refused: the agent connects locally.
+OwnedHandle CreatePipeServer(const AgentLaunch& launch) {
+    const std::wstring path = PipePath(launch.pipeName);
+    const auto deadline = std::chrono::steady_clock::now() + launch.busyWait;
+    for (;;) {
+        OwnedHandle pipe(::CreateNamedPipeW(
+            path.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+            PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 64 * 1024, 0, nullptr));
+        if (pipe.handle != nullptr) return pipe;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_PIPE_BUSY)
+            throw std::runtime_error("cannot create the named pipe (error " + std::to_string(error) + ")");
+        if (StopRequested(launch)) throw RunStopped();
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw MachineBusy("machine busy: another FrontEnd serves the pipe " +
+                              std::string(path.begin(), path.end()) + " (waited " + Seconds(launch.busyWait) + ")");
+        ::Sleep(PollMs);
+    }
 }
 
-OwnedHandle StartAgent(const AgentLaunch& launch) {
-    for (const auto& [name, value] : launch.environment)
-        ::SetEnvironmentVariableW(ToWide(name).c_str(), ToWide(value).c_str());
-    std::wstring commandLine = CommandLine(launch);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                          &startup, &process))
-        throw std::runtime_error("cannot start the agent " + launch.agentPath + " (error " +
-                                 std::to_string(::GetLastError()) + ")");
-    ::CloseHandle(process.hThread);
-    return OwnedHandle(process.hProcess);
+// The agent's process, in a job that is ended when the last handle to it closes: the agent and what it
+// starts go with the FrontEnd however it ends (Ctrl+C, a crash). A FrontEnd that runs in a job of its
+// own on a system without nested jobs starts the agent without one.
+class AgentProcess {
+public:
+    explicit AgentProcess(const AgentLaunch& launch) : job_(::CreateJobObjectW(nullptr, nullptr)) {
+        EndJobWithItsLastHandle();
+        for (const auto& [name, value] : launch.environment)
+            ::SetEnvironmentVariableW(ToWide(name).c_str(), ToWide(value).c_str());
+        std::wstring commandLine = CommandLine(launch);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process{};
+        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW | CREATE_SUSPENDED,
+                              nullptr, nullptr, &startup, &process))
+            throw std::runtime_error("cannot start the agent " + launch.agentPath + " (error " +
+                                     std::to_string(::GetLastError()) + ")");
+        process_.handle = process.hProcess;
+        id_ = process.dwProcessId;
+        if (job_.handle != nullptr && !::AssignProcessToJobObject(job_.handle, process_.handle)) job_.Close();
+        ::ResumeThread(process.hThread);
+        ::CloseHandle(process.hThread);
+    }
+    AgentProcess(const AgentProcess&) = delete;
+    AgentProcess& operator=(const AgentProcess&) = delete;
+    ~AgentProcess() {
+        if (!Exited()) End();
+    }
+
+    HANDLE Handle() const { return process_.handle; }
+    bool Exited() const { return ::WaitForSingleObject(process_.handle, 0) == WAIT_OBJECT_0; }
+
+    // The agent itself, or a process it started.
+    bool Owns(DWORD clientId) const {
+        if (clientId == id_) return true;
+        if (job_.handle == nullptr) return false;
+        OwnedHandle client(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, clientId));
+        BOOL inJob = FALSE;
+        return client.handle != nullptr && ::IsProcessInJob(client.handle, job_.handle, &inJob) && inJob;
+    }
+
+    // Waits for the agent to exit, asking the launch between short waits whether to stop.
+    void WaitForExit(const AgentLaunch& launch) {
+        while (::WaitForSingleObject(process_.handle, PollMs) == WAIT_TIMEOUT)
+            if (StopRequested(launch)) throw RunStopped();
+    }
+
+    void End() {
+        if (job_.handle != nullptr) ::TerminateJobObject(job_.handle, 1);
+        ::TerminateProcess(process_.handle, 1);
+        ::WaitForSingleObject(process_.handle, EndGraceMs);
+    }
+
+    void Fill(AgentOutcome& outcome) const {
+        DWORD code = 0;
+        if (!::GetExitCodeProcess(process_.handle, &code)) return;
+        outcome.exitCode = static_cast<int>(code);
+        outcome.endedAbnormally = code >= FirstErrorStatus;
+    }
+
+private:
+    void EndJobWithItsLastHandle() {
+        if (job_.handle == nullptr) return;
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!::SetInformationJobObject(job_.handle, JobObjectExtendedLimitInformation, &limits, sizeof(limits)))
+            job_.Close();
+    }
+
+    OwnedHandle job_;
+    OwnedHandle process_;
+    DWORD id_ = 0;
+};
+
+// An overlapped operation on the pipe is never left running when its wait is given up: cancelled and
+// waited for, since the system writes into the OVERLAPPED and the buffer until it is done.
+void Abandon(HANDLE pipe, OVERLAPPED& overlapped) {
+    ::CancelIo(pipe);
+    DWORD ignored = 0;
+    ::GetOverlappedResult(pipe, &overlapped, &ignored, TRUE);
 }
 
-// Waits until the agent connects or exits, whichever comes first.
-bool WaitForConnection(HANDLE pipe, HANDLE process) {
+// Waits until a client connects (true) or the agent exits first (false).
+bool WaitForClient(HANDLE pipe, const AgentProcess& agent, const AgentLaunch& launch) {
     OwnedHandle connected(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     OVERLAPPED overlapped{};
     overlapped.hEvent = connected.handle;
     if (::ConnectNamedPipe(pipe, &overlapped)) return true;
     const DWORD error = ::GetLastError();
-    if (error == ERROR_PIPE_CONNECTED) return true;
+    // A client that came before the call is connected, one that has already closed its end as well: what
+    // it wrote can still be read.
+    if (error == ERROR_PIPE_CONNECTED || error == ERROR_NO_DATA) return true;
     if (error != ERROR_IO_PENDING) return false;
-    HANDLE waits[] = {connected.handle, process};
-    if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) return true;
-    ::CancelIo(pipe);
-    DWORD ignored = 0;
-    return ::GetOverlappedResult(pipe, &overlapped, &ignored, TRUE) != FALSE;
-}
-
-void ReadToEnd(HANDLE pipe, const AgentLaunch& launch, std::string& bytes) {
-    OwnedHandle readDone(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    char buffer[64 * 1024];
+    HANDLE waits[] = {connected.handle, agent.Handle()};
     for (;;) {
-        if (launch.closeAfterBytes && bytes.size() >= *launch.closeAfterBytes) return;
-        OVERLAPPED overlapped{};
-        overlapped.hEvent = readDone.handle;
-        DWORD read = 0;
-        if (!::ReadFile(pipe, buffer, sizeof(buffer), &read, &overlapped)) {
-            if (::GetLastError() != ERROR_IO_PENDING) return;
-            if (!::GetOverlappedResult(pipe, &overlapped, &read, TRUE)) return;
-        }
-        if (launch.onBytes) {
-            launch.onBytes(std::string_view(buffer, read));
-            continue;
-        }
-        bytes.append(buffer, read);
+        const DWORD woken = ::WaitForMultipleObjects(2, waits, FALSE, PollMs);
+        DWORD ignored = 0;
+        if (woken == WAIT_OBJECT_0) return ::GetOverlappedResult(pipe, &overlapped, &ignored, FALSE) != FALSE;
+        if (woken == WAIT_TIMEOUT && !StopRequested(launch)) continue;
+        Abandon(pipe, overlapped);
+        if (woken == WAIT_TIMEOUT) throw RunStopped();
+        return ::GetOverlappedResult(pipe, &overlapped, &ignored, FALSE) != FALSE;
     }
 }
 
-int WaitForExit(HANDLE process) {
-    ::WaitForSingleObject(process, INFINITE);
-    DWORD code = 0;
-    if (!::GetExitCodeProcess(process, &code)) return -1;
-    return static_cast<int>(code);
+// One read of what has arrived; false at the end of the agent's stream: its end of the pipe has closed,
+// or the agent has exited and nothing more has come (something it started may still hold the pipe).
+bool ReadSome(HANDLE pipe, HANDLE done, const AgentProcess& agent, const AgentLaunch& launch, char* buffer, DWORD size,
+              DWORD& read) {
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = done;
+    read = 0;
+    if (::ReadFile(pipe, buffer, size, &read, &overlapped)) return true;
+    if (::GetLastError() != ERROR_IO_PENDING) return false;
+    HANDLE waits[] = {done, agent.Handle()};
+    for (;;) {
+        const DWORD woken = ::WaitForMultipleObjects(2, waits, FALSE, PollMs);
+        if (woken == WAIT_OBJECT_0) return ::GetOverlappedResult(pipe, &overlapped, &read, FALSE) != FALSE;
+        if (woken == WAIT_TIMEOUT && !StopRequested(launch)) continue;
+        // The agent's writes were all done when it exited: a read that has not completed by now waits for
+        // nothing of the agent's.
+        if (woken != WAIT_TIMEOUT && ::WaitForSingleObject(done, 0) == WAIT_OBJECT_0)
+            return ::GetOverlappedResult(pipe, &overlapped, &read, FALSE) != FALSE;
+        Abandon(pipe, overlapped);
+        if (woken == WAIT_TIMEOUT) throw RunStopped();
+        return false;
+    }
+}
+
+void ReadAgentStream(HANDLE pipe, const AgentProcess& agent, const AgentLaunch& launch, AgentOutcome& outcome) {
+    OwnedHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        DWORD wanted = static_cast<DWORD>(buffer.size());
+        if (launch.closeAfterBytes) {
+            if (outcome.bytes.size() >= *launch.closeAfterBytes) return;
+            wanted = static_cast<DWORD>(std::min<std::size_t>(wanted, *launch.closeAfterBytes - outcome.bytes.size()));
+        }
+        DWORD read = 0;
+        if (!ReadSome(pipe, done.handle, agent, launch, buffer.data(), wanted, read)) return;
+        if (launch.onBytes)
+            launch.onBytes(std::string_view(buffer.data(), read));
+        else
+            outcome.bytes.append(buffer.data(), read);
+    }
+}
+
+// Clients come one at a time to the one instance. Another process that connects before the agent is
+// disconnected at once, and what it wrote goes with it; the agent may connect after it.
+void ServeAgent(HANDLE pipe, const AgentProcess& agent, const AgentLaunch& launch, AgentOutcome& outcome) {
+    while (WaitForClient(pipe, agent, launch)) {
+        DWORD client = 0;
+        // Where the system cannot name the client, it is taken for the agent, as it always was.
+        if (!::GetNamedPipeClientProcessId(pipe, &client) || agent.Owns(client)) {
+            outcome.connected = true;
+            ReadAgentStream(pipe, agent, launch, outcome);
+            return;
+        }
+        ::DisconnectNamedPipe(pipe);
+    }
 }
 
 }  // namespace
@@ -115,15 +256,14 @@ AgentOutcome RunAgent(const AgentLaunch& launch) {
     if (launch.onBytes && launch.closeAfterBytes)
         throw std::invalid_argument("a launch that hands the stream over keeps no count");
     AgentOutcome outcome;
-    OwnedHandle pipe;
-    if (launch.servePipe) pipe.handle = CreatePipeServer(launch.pipeName).Release();
-    OwnedHandle process = StartAgent(launch);
+    OwnedHandle pipe(launch.servePipe ? CreatePipeServer(launch).Release() : nullptr);
+    AgentProcess agent(launch);
     if (pipe.handle != nullptr) {
-        outcome.connected = WaitForConnection(pipe.handle, process.handle);
-        if (outcome.connected) ReadToEnd(pipe.handle, launch, outcome.bytes);
+        ServeAgent(pipe.handle, agent, launch, outcome);
         pipe.Close();
     }
-    outcome.exitCode = WaitForExit(process.handle);
+    agent.WaitForExit(launch);
+    agent.Fill(outcome);
     return outcome;
 }
 

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/windows/SystemHeaders.h"
@@ -36,5 +39,38 @@ void SetBinaryStandardOutput() {
 
 // A write to a pipe nobody reads fails on Windows; nothing ends the process for it.
 void KeepRunningWhenOutputCloses() {}
+
+// A process started without a standard handle gets none, and its descriptor stays unusable: writes to it
+// fail, and no file the frontend opens takes its place.
+void GuardStandardStreams() {}
+
+// Through the C runtime's descriptor, which keeps text mode ("\n" as "\r\n") unless the output was made
+// binary for raw bytes.
+OutputResult WriteStandardOutput(std::string_view bytes, std::string& reason) {
+    while (!bytes.empty()) {
+        const unsigned chunk = bytes.size() > INT_MAX / 2 ? INT_MAX / 2 : static_cast<unsigned>(bytes.size());
+        const int written = ::_write(1, bytes.data(), chunk);
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (written < 0 && errno == EPIPE) return OutputResult::ReaderGone;
+        reason = written < 0 ? std::strerror(errno) : "nothing was written";
+        return OutputResult::Failed;
+    }
+    return OutputResult::Written;
+}
+
+// Ctrl+C and closing the console end the frontend as they always do; the agent goes with it, as it runs
+// in a job that ends with the frontend (AgentLauncher.cpp), and there is nothing else to clean up.
+void CatchInterrupts() {}
+
+int InterruptSignal() {
+    return 0;
+}
+
+bool CanWriteInto(const std::filesystem::path&) {
+    return true;
+}
 
 }  // namespace win::launcher

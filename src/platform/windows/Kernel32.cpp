@@ -37,6 +37,10 @@ LPWSTR GetCommandLineW() {
     return reinterpret_cast<LPWSTR>(::GetCommandLineW());
 }
 
+DWORD GetCurrentProcessId() {
+    return ::GetCurrentProcessId();
+}
+
 int wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
     va_list arguments;
     va_start(arguments, format);

@@ -4,10 +4,22 @@
 // Run as
 //   wine_checks.exe no-pipe | second-instance | com-server
 // from the folder that holds BrowseAgent.exe; prints what it saw and exits with 0 when the check holds.
+// And parts of the FrontEnd's checks that tests/wine/run.sh drives:
+//   wine_checks.exe intrude GATE   connects to the pipe as soon as it is served, writes, closes, and then
+//                                  creates the file GATE
+// Started by the frontend in the agent's place (no arguments), it creates the file named by
+// BROWSEAGENT_CHECK_HOLD and stays until that name with ".release" added appears, so that its frontend
+// holds the pipe meanwhile; or it waits for the file named by BROWSEAGENT_CHECK_GATE, then connects
+// (trying again while the pipe is busy) and writes "agent bytes".
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/AgentLauncher.h"
 #include "platform/AppHostInterfaces.h"
@@ -116,12 +128,73 @@ bool ComServer() {
 
 }  // namespace
 
+constexpr char16_t PipePath[] = u"\\\\.\\pipe\\__BrowseIIsPipe__";
+constexpr char AgentBytes[] = "agent bytes";
+
+bool AppearsWithinAMinute(const std::filesystem::path& file) {
+    for (int wait = 0; wait < 6000; ++wait) {
+        std::error_code ignored;
+        if (std::filesystem::exists(file, ignored)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// A client that tries for a minute, as long as the pipe is not there or busy.
+win::HANDLE ConnectWithinAMinute() {
+    for (int attempt = 0; attempt < 6000; ++attempt) {
+        win::HANDLE pipe = win::CreateFileW(PipePath, win::GENERIC_WRITE, 0, nullptr, win::OPEN_EXISTING,
+                                            win::FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (pipe != win::INVALID_HANDLE_VALUE) return pipe;
+        const win::DWORD error = win::GetLastError();
+        if (error != win::ERROR_FILE_NOT_FOUND && error != win::ERROR_PIPE_BUSY) return pipe;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return win::INVALID_HANDLE_VALUE;
+}
+
+bool WriteAndClose(win::HANDLE pipe, const char* bytes) {
+    win::DWORD written = 0;
+    const bool wrote = win::WriteFile(pipe, bytes, static_cast<win::DWORD>(std::strlen(bytes)), &written, nullptr);
+    win::CloseHandle(pipe);
+    return wrote;
+}
+
+int Intrude(const char* gate) {
+    win::HANDLE pipe = ConnectWithinAMinute();
+    if (pipe == win::INVALID_HANDLE_VALUE) {
+        std::printf("FAILED: the intruder never connected (error %u)\n", static_cast<unsigned>(win::GetLastError()));
+        return 1;
+    }
+    WriteAndClose(pipe, "not the agent");
+    std::ofstream{std::filesystem::path(gate)};
+    std::printf("ok: connected before the agent, wrote and closed\n");
+    return 0;
+}
+
+// Started by a frontend in the agent's place: what it does is told by the environment.
+int AgentRole() {
+    // Stays while the test needs the frontend to hold the pipe: says when it is there, and goes once the
+    // same file with ".release" added appears (or after a minute).
+    if (const char* ready = std::getenv("BROWSEAGENT_CHECK_HOLD")) {
+        std::ofstream{std::filesystem::path(ready)};
+        return AppearsWithinAMinute(std::string(ready) + ".release") ? 0 : 3;
+    }
+    const char* gate = std::getenv("BROWSEAGENT_CHECK_GATE");
+    if (gate == nullptr || !AppearsWithinAMinute(gate)) return 3;
+    win::HANDLE pipe = ConnectWithinAMinute();
+    if (pipe == win::INVALID_HANDLE_VALUE) return 1;
+    return WriteAndClose(pipe, AgentBytes) ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     try {
+        if (argc == 1) return AgentRole();
+        if (argc == 3 && std::strcmp(argv[1], "intrude") == 0) return Intrude(argv[2]);
         if (argc == 2 && std::strcmp(argv[1], "no-pipe") == 0) return NoPipe() ? 0 : 1;
         if (argc == 2 && std::strcmp(argv[1], "second-instance") == 0) return SecondInstance() ? 0 : 1;
         if (argc == 2 && std::strcmp(argv[1], "com-server") == 0) return ComServer() ? 0 : 1;
-        std::fprintf(stderr, "usage: wine_checks no-pipe | second-instance | com-server\n");
+        std::fprintf(stderr, "usage: wine_checks no-pipe | second-instance | com-server | intrude GATE\n");
     } catch (const std::exception& failure) {
         std::printf("FAILED: %s\n", failure.what());
     }

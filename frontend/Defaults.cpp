@@ -1,0 +1,15 @@
+#include "frontend/Defaults.h"
+
+#include "platform/FrontendHost.h"
+
+namespace browse::frontend {
+
+std::filesystem::path DefaultAgent() {
+    return win::launcher::ProgramFolder() / BROWSEAGENT_AGENT_NAME;
+}
+
+std::filesystem::path DemoMachine() {
+    return (win::launcher::ProgramFolder() / BROWSEAGENT_DEMO_FROM_PROGRAM).lexically_normal();
+}
+
+}  // namespace browse::frontend

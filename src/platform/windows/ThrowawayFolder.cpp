@@ -1,0 +1,18 @@
+#include "platform/ThrowawayFolder.h"
+
+#include <stdexcept>
+
+namespace win::launcher {
+
+// Throwaway folders hold simulated machines, which only the Linux build lists.
+ThrowawayFolder::ThrowawayFolder(const std::string&) {
+    throw std::runtime_error("throwaway machines belong to the Linux build");
+}
+
+ThrowawayFolder::~ThrowawayFolder() = default;
+
+std::size_t RemoveAbandonedFolders(const std::string&) {
+    return 0;
+}
+
+}  // namespace win::launcher

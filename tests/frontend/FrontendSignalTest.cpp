@@ -1,0 +1,106 @@
+// A frontend told to end by a signal ends its agent, removes what it made and exits with 128 plus the
+// signal. One killed outright cleans up nothing; its agent, whose reader is gone, ends by itself, and
+// the next frontend removes the throwaway machine it left.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "frontend/FrontendProcess.h"
+#include "frontend/WireText.h"
+
+namespace frontendtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Configuration =
+    "<configuration><system.applicationHost><sites><site name=\"S\" id=\"1\"/></sites>"
+    "</system.applicationHost></configuration>";
+
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FrontendSignal : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(FrontendSignal, EndsTheAgentRemovesTheMachineAndExitsWith128PlusTheSignal) {
+    TempFolder spare;
+    TempFolder control;
+    const fs::path config = spare.Path() / "applicationHost.config";
+    WriteFileBytes(config, Configuration);
+    WriteFileBytes(control.Path() / "stream", wiretext::Bytes(wiretext::Pool(u"P", u"Started", u"", u"Classic")));
+    WriteFileBytes(control.Path() / "hold", "");
+    const Finished run = RunScript(R"sh(
+        "$FRONTEND" --config "$CONFIG" --agent "$FAKE_AGENT" --format json >/dev/null 2>"$CONTROL/err" &
+        frontend=$!
+        wait_for "$CONTROL/seen_modes" || exit 1
+        kill -$SIGNAL $frontend
+        wait $frontend; echo $?
+        wait_gone "$(cat "$CONTROL/pid")" && echo agent gone
+    )sh",
+                                   {{"CONFIG", config.string()},
+                                    {"CONTROL", control.Dir()},
+                                    {"SIGNAL", std::to_string(GetParam().signal)},
+                                    {"BROWSEAGENT_FAKE_AGENT_DIR", control.Dir()}});
+    EXPECT_EQ(run.out, std::to_string(128 + GetParam().signal) + "\nagent gone\n") << run.err;
+    const std::string machine = ReadFileBytes(control.Path() / "machine");
+    ASSERT_FALSE(machine.empty());
+    EXPECT_FALSE(fs::exists(machine)) << machine;
+    EXPECT_EQ(ReadFileBytes(control.Path() / "err"),
+              "frontend: stopped by signal " + std::to_string(GetParam().signal) + "\n");
+    EXPECT_TRUE(fs::exists(config));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FrontendSignal,
+                         testing::Values(SignalCase{"SIGHUP", 1}, SignalCase{"SIGINT", 2}, SignalCase{"SIGTERM", 15}),
+                         [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+// Enough sites that the stream outgrows the pipe: the agent is writing while its frontend is stopped.
+std::string ManySites(int count) {
+    std::string xml = "<configuration><system.applicationHost><sites>";
+    for (int id = 1; id <= count; ++id) {
+        const std::string n = std::to_string(id);
+        xml += "<site name=\"Site " + n + "\" id=\"" + n + "\"><application path=\"/\"><virtualDirectory path=\"/\" " +
+               "physicalPath=\"C:\\inetpub\\site" + n + "\" /></application><bindings><binding protocol=\"http\" " +
+               "bindingInformation=\"*:80:site" + n + ".example\" /></bindings></site>";
+    }
+    return xml + "</sites></system.applicationHost></configuration>";
+}
+
+// The frontend is stopped while its agent writes, then killed: nothing of its own cleans up.
+TEST(FrontendKilled, ItsAgentEndsAndTheNextFrontendRemovesItsMachine) {
+    TempFolder spare;
+    TempFolder temporary;
+    const fs::path config = spare.Path() / "applicationHost.config";
+    WriteFileBytes(config, ManySites(5000));
+    const Finished run = RunScript(R"sh(
+        "$FRONTEND" --config "$CONFIG" --format raw >/dev/null &
+        frontend=$!
+        for i in $(seq 2000); do
+            agent=$(cat /proc/$frontend/task/$frontend/children 2>/dev/null)
+            [ -n "$agent" ] && break
+            sleep 0.01
+        done
+        [ -n "$agent" ] || exit 1
+        kill -STOP $frontend
+        sleep 0.3
+        ls "$TMPDIR" | grep -c '^browseagent-machine-'
+        kill -KILL $frontend
+        wait $frontend; echo $?
+        wait_gone $agent && echo agent gone
+        ls "$TMPDIR" | grep -c '^browseagent-machine-'
+        "$FRONTEND" --config "$CONFIG" --format raw --apppools >/dev/null; echo $?
+        ls "$TMPDIR" | grep -c '^browseagent-machine-'
+    )sh",
+                                   {{"CONFIG", config.string()}, {"TMPDIR", temporary.Dir()}});
+    EXPECT_EQ(run.out, "1\n137\nagent gone\n1\n0\n0\n") << run.err;
+}
+
+}  // namespace
+}  // namespace frontendtest
