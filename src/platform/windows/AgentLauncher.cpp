@@ -114,7 +114,15 @@ public:
     AgentProcess(const AgentProcess&) = delete;
     AgentProcess& operator=(const AgentProcess&) = delete;
     ~AgentProcess() {
-        if (!Exited()) End();
+        if (!Exited()) {
+            End();
+            return;
+        }
+        // An agent that ended by itself takes nothing with it, as on POSIX, where only a run given up
+        // ends the agent's process group. Under Wine the agent's first window starts the desktop
+        // process that every later program of the prefix shares: ended with the job, each later
+        // program would wait seconds for a new one.
+        LeaveRunningWithTheLastHandle();
     }
 
     HANDLE Handle() const { return process_.handle; }
@@ -151,10 +159,18 @@ public:
 private:
     void EndJobWithItsLastHandle() {
         if (job_.handle == nullptr) return;
+        if (!SetJobLimits(JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE)) job_.Close();
+    }
+
+    void LeaveRunningWithTheLastHandle() {
+        if (job_.handle != nullptr) SetJobLimits(0);
+    }
+
+    bool SetJobLimits(DWORD flags) {
         JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        if (!::SetInformationJobObject(job_.handle, JobObjectExtendedLimitInformation, &limits, sizeof(limits)))
-            job_.Close();
+        limits.BasicLimitInformation.LimitFlags = flags;
+        return ::SetInformationJobObject(job_.handle, JobObjectExtendedLimitInformation, &limits, sizeof(limits)) !=
+               FALSE;
     }
 
     OwnedHandle job_;
