@@ -1,6 +1,7 @@
 #include "msi/IisPicker.h"
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 

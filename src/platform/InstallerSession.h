@@ -37,9 +37,9 @@ public:
     // One informational line in the installation log.
     virtual void Log(std::u16string_view line) = 0;
     // Makes `rows` the rows of `property` in `table` (ComboBox or ListBox) for the rest of the session,
-    // in order, as temporary rows: the package's own database is not changed. Rows left by an earlier
-    // call go; rows the package itself holds for the property stay, before the new ones. False when the
-    // package has no such table.
+    // in order, as temporary rows: the package file is not changed. The property's rows that the
+    // installer lets go (those of an earlier call) are removed first; the new ones are numbered after
+    // any that stay. False when the package has no such table.
     virtual bool ReplaceListRows(std::u16string_view table, std::u16string_view property,
                                  const std::vector<ListRow>& rows) = 0;
     // The data of a row of the Binary table; nullopt when the package has no row of that name.

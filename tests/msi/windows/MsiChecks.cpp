@@ -1,9 +1,10 @@
-// Runs a custom action in a package opened by this program rather than by msiexec, and prints what the
-// action left, for the Wine tests to compare (tests/wine/run.sh):
-//   msi_checks.exe PACKAGE ACTION [NAME=VALUE]...
-// sets the properties, runs ACTION and prints UTF-8 lines: the action's result, the BROWSEIIS_
-// properties, the chosen property, and the temporary rows of the ComboBox and ListBox tables, read back
-// through a view, as "TABLE=VALUE<tab>TEXT". Exit code 0 when the package opened and the action ran.
+// Runs custom actions in a package opened by this program rather than by msiexec, and prints what they
+// left, for the Wine tests to compare (tests/wine/msi.sh):
+//   msi_checks.exe PACKAGE [NAME=VALUE | ACTION]...
+// sets the properties and runs the actions in order, then prints UTF-8 lines: each action's result, the
+// BROWSEIIS_ properties, the chosen property of the last action, and the temporary rows of the ComboBox
+// and ListBox tables, read back through a view, as "TABLE=VALUE<tab>TEXT". Exit code 0 when the package
+// opened and every action succeeded.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -22,14 +23,23 @@ void Print(std::string_view name, std::u16string_view value) {
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
-void SetProperties(Package& package, int count, char** assignments) {
+// Properties are set and actions run in the order given; answers the last action.
+std::string SetAndRun(Package& package, int count, char** arguments, bool& succeeded) {
+    std::string action;
     for (int i = 0; i < count; ++i) {
-        const std::string_view assignment = assignments[i];
-        const std::size_t equals = assignment.find('=');
-        if (equals == std::string_view::npos) throw std::invalid_argument("not NAME=VALUE: " + std::string(assignment));
-        package.SetProperty(win::Utf8ToUtf16(assignment.substr(0, equals)),
-                            win::Utf8ToUtf16(assignment.substr(equals + 1)));
+        const std::string_view argument = arguments[i];
+        const std::size_t equals = argument.find('=');
+        if (equals != std::string_view::npos) {
+            package.SetProperty(win::Utf8ToUtf16(argument.substr(0, equals)),
+                                win::Utf8ToUtf16(argument.substr(equals + 1)));
+            continue;
+        }
+        action = argument;
+        const unsigned result = package.DoAction(win::Utf8ToUtf16(action));
+        std::printf("%s=%u\n", action.c_str(), result);
+        succeeded = succeeded && result == 0;
     }
+    return action;
 }
 
 std::u16string ChosenProperty(Package& package, std::string_view action) {
@@ -52,17 +62,16 @@ void PrintOutcome(Package& package, std::string_view action) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: msi_checks.exe PACKAGE ACTION [NAME=VALUE]...\n");
+        std::fprintf(stderr, "usage: msi_checks.exe PACKAGE [NAME=VALUE | ACTION]...\n");
         return 2;
     }
     win::launcher::SetBinaryStandardOutput();
     try {
         const auto package = win::installer::OpenPackage(argv[1]);
-        SetProperties(*package, argc - 3, argv + 3);
-        const unsigned result = package->DoAction(win::Utf8ToUtf16(argv[2]));
-        std::printf("action=%u\n", result);
-        PrintOutcome(*package, argv[2]);
-        return result == 0 ? 0 : 1;
+        bool succeeded = true;
+        const std::string action = SetAndRun(*package, argc - 2, argv + 2, succeeded);
+        PrintOutcome(*package, action);
+        return succeeded ? 0 : 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "msi_checks: %s\n", error.what());
         return 1;
