@@ -11,8 +11,9 @@ if [ "${BROWSEAGENT_FUZZ:-0}" = 1 ]; then
 fi
 if [ "${BROWSEAGENT_WINDOWS:-1}" != 0 ]; then
   packages+=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64)
-  # The IIS picker's sample package: wixl makes it (Debian: wixl), msibuild adds its dialog (msitools).
-  packages+=(wixl msitools)
+  # The IIS picker's sample package: wixl makes it (Debian: wixl), msibuild adds its dialog (msitools);
+  # its Wine test shows the dialog on a virtual display and presses its keys.
+  packages+=(wixl msitools xvfb xdotool)
   # 32-bit Wine runs the i686 build; Debian has it only where i386 packages are enabled.
   if dpkg --print-foreign-architectures 2>/dev/null | grep -qx i386; then
     packages+=(wine32:i386)

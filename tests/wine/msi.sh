@@ -6,12 +6,17 @@
 #                               site names of INPUT, BROWSEIIS_COUNT, BROWSEIIS_ERROR), no copy of the
 #                               agent stays in the temporary folder; the product is removed afterwards
 #   msi.sh package ARCH INPUT   msi_checks.exe opens the package itself (MsiOpenPackage), runs
-#                               ListIisSites and ListIisAppPools (MsiDoAction) and reads the temporary
-#                               ComboBox rows back through a view: exactly the expected rows and
-#                               properties, in UTF-8, whatever the log's code page can show
+#                               ListIisSites and ListIisAppPools (MsiDoAction; twice, as a dialog's Back
+#                               and Next would) and reads the temporary ComboBox rows back through a
+#                               view: exactly the expected rows and properties, in UTF-8, whatever the
+#                               log's code page can show
+#   msi.sh dialog ARCH          the full user interface on a virtual display (Xvfb): the dialog shows
+#                               the sites that the InstallUISequence's ListIisSites listed, a key
+#                               chooses the last, and the installation's server side gets that choice
 # INPUT: demo, non-ascii (names in and outside the log's code page), no-iis (no IIS in the registry),
 # malformed (an applicationHost.config that is not XML). ARCH: x86_64, or i686 (a 32-bit package whose
-# x86 DLL starts the x64 agent). Exit code 77 means skipped, with the reason printed.
+# x86 DLL starts the x64 agent; ctest leaves it out, as its custom-action server runs only under qemu
+# on the project's machine). Exit code 77 means skipped, with the reason printed.
 set -euo pipefail
 
 source_dir=${BROWSEAGENT_SOURCE:?}
@@ -27,7 +32,7 @@ export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 wine_loader=/usr/lib/wine/wine64
 [ -x "$wine_loader" ] || wine_loader=$(command -v wine64 || command -v wine || echo wine)
-# A 32-bit custom-action server starts under qemu here, about a minute.
+# Bounds every Windows program, as in run.sh; msiexec with its custom-action server takes seconds.
 run_timeout=300
 config_path=drive_c/windows/system32/inetsrv/config/applicationHost.config
 iis_key='HKLM\SOFTWARE\Microsoft\InetStp'
@@ -104,6 +109,16 @@ make_scratch() {
 }
 
 cleanup_test() {
+    if [ -n "${installer_pid:-}" ]; then
+        kill "$installer_pid" 2>/dev/null || true
+        wait "$installer_pid" 2>/dev/null || true
+    fi
+    if [ -n "${display_pid:-}" ]; then
+        kill "$display_pid" 2>/dev/null || true
+        wait "$display_pid" 2>/dev/null || true
+        unset DISPLAY
+        restart_wine
+    fi
     if [ -n "${installed:-}" ]; then
         wine_run msiexec /x "$(windows_path "$package")" /qn >/dev/null 2>&1 || echo "note: msiexec /x failed"
     fi
@@ -120,7 +135,7 @@ logged_property() {
 # What Wine's log shows of UTF-8 text: the code page's own characters, "?" for each UTF-16 unit
 # outside it.
 in_log_code_page() {
-    local text=$1 out='' char
+    local text=$1 out="" char converted
     while IFS= read -r -n1 char; do
         [ -z "$char" ] && continue
         if converted=$(printf '%s' "$char" | iconv -f UTF-8 -t CP1252 2>/dev/null); then
@@ -176,12 +191,12 @@ install() {
     echo "ok: no copy of the agent left in the temporary folder"
 }
 
-# What msi_checks.exe prints after ACTION, for INPUT.
+# What msi_checks.exe prints after its actions' results when ACTION ran last, for INPUT.
 expected_rows() {
     local action=$1 input=$2
     case $action/$input in
     ListIisSites/demo)
-        printf '%s\n' 'action=0' 'BROWSEIIS_COUNT=4' "BROWSEIIS_NAMES=$demo_names" 'BROWSEIIS_ERROR=' \
+        printf '%s\n' 'BROWSEIIS_COUNT=4' "BROWSEIIS_NAMES=$demo_names" 'BROWSEIIS_ERROR=' \
             'IISSITE=Default Web Site' \
             $'ComboBox=Default Web Site\tDefault Web Site (id 1, http *:80:)' \
             $'ComboBox=Contoso Shop\tContoso Shop (id 2, http *:80:shop.contoso.com)' \
@@ -189,35 +204,41 @@ expected_rows() {
             $'ComboBox=Static Assets\tStatic Assets (id 4, http *:80:static.contoso.com)'
         ;;
     ListIisSites/non-ascii)
-        printf '%s\n' 'action=0' 'BROWSEIIS_COUNT=3' "BROWSEIIS_NAMES=$non_ascii_names" 'BROWSEIIS_ERROR=' \
+        printf '%s\n' 'BROWSEIIS_COUNT=3' "BROWSEIIS_NAMES=$non_ascii_names" 'BROWSEIIS_ERROR=' \
             'IISSITE=Café Süd' \
             $'ComboBox=Café Süd\tCafé Süd (id 7, https *:443:café.example)' \
             $'ComboBox=Ünïcödé €uro\tÜnïcödé €uro (id 8, http *:8080:)' \
             $'ComboBox=中文 😀\t中文 😀 (id 9)'
         ;;
     ListIisAppPools/non-ascii)
-        printf '%s\n' 'action=0' 'BROWSEIIS_COUNT=1' 'BROWSEIIS_NAMES=Pool €' 'BROWSEIIS_ERROR=' \
+        printf '%s\n' 'BROWSEIIS_COUNT=1' 'BROWSEIIS_NAMES=Pool €' 'BROWSEIIS_ERROR=' \
             'IISAPPPOOL=Pool €' $'ComboBox=Pool €\tPool € (no managed code, Integrated, Started)'
         ;;
     ListIisSites/no-iis | ListIisSites/malformed)
-        printf '%s\n' 'action=0' 'BROWSEIIS_COUNT=0' 'BROWSEIIS_NAMES=' "BROWSEIIS_ERROR=$nothing_listed" 'IISSITE='
+        printf '%s\n' 'BROWSEIIS_COUNT=0' 'BROWSEIIS_NAMES=' "BROWSEIIS_ERROR=$nothing_listed" 'IISSITE='
         ;;
     esac
 }
 
-# msi_checks.exe PACKAGE ACTION [NAME=VALUE]... against expected_rows.
+# msi_checks.exe PACKAGE [NAME=VALUE | ACTION]... against expected_rows of the last action.
 check_package() {
-    local arch=$1 input=$2 action=$3 code=0
-    shift 3
-    wine_run "${windows_build[$arch]}/msi/msi_checks.exe" "$(windows_path "$package")" "$action" "$@" \
+    local arch=$1 input=$2 code=0 argument action=''
+    shift 2
+    : >"$scratch/expected"
+    for argument in "$@"; do
+        [[ $argument == *=* ]] && continue
+        action=$argument
+        echo "$action=0" >>"$scratch/expected"
+    done
+    expected_rows "$action" "$input" >>"$scratch/expected"
+    wine_run "${windows_build[$arch]}/msi/msi_checks.exe" "$(windows_path "$package")" "$@" \
         >"$scratch/got" 2>"$scratch/err" || code=$?
-    expected_rows "$action" "$input" >"$scratch/expected"
     if [ "$code" != 0 ] || ! cmp -s "$scratch/expected" "$scratch/got"; then
-        echo "msi_checks.exe $action $*: exit code $code $(head -c 300 "$scratch/err")"
+        echo "msi_checks.exe $*: exit code $code $(head -c 300 "$scratch/err")"
         diff -u "$scratch/expected" "$scratch/got" | sed 's/^/  /' || true
-        fail "$action on $input: the package holds other rows or properties than expected (-) "
+        fail "$input: the package holds other rows or properties than expected (-)"
     fi
-    echo "ok: $action ${*:-(agent from the Binary table)}: $(grep -c '^ComboBox=' "$scratch/got") ComboBox rows, as expected"
+    echo "ok: $*: $(grep -c '^ComboBox=' "$scratch/got") ComboBox rows, as expected"
 }
 
 package() {
@@ -227,17 +248,76 @@ package() {
     arrange "$input"
     check_package "$arch" "$input" ListIisSites
     case $input in
-    non-ascii) check_package "$arch" "$input" ListIisAppPools ;;
+    # A second run in the same session replaces the rows of the first.
+    non-ascii) check_package "$arch" "$input" ListIisSites ListIisAppPools ListIisAppPools ;;
     # The agent from a folder instead of the package: the x64 build's, beside its frontend.
-    demo) check_package "$arch" "$input" ListIisSites \
-        "BROWSEAGENT_PATH=$(windows_path "${windows_build[x86_64]}/frontend")" ;;
+    demo) check_package "$arch" "$input" "BROWSEAGENT_PATH=$(windows_path "${windows_build[x86_64]}/frontend")" \
+        ListIisSites ListIisSites ;;
     esac
+}
+
+# Wine's desktop process takes the display of the program that starts it, and stays: the dialog test
+# starts Wine afresh on its display, and afresh without one when it is done, kept running as setup left it.
+restart_wine() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    [ -n "${DISPLAY:-}" ] || wineserver -p60 </dev/null >/dev/null 2>&1 || true
+}
+
+# A virtual display of its own; DISPLAY names it.
+start_display() {
+    local number
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+    display_pid=$!
+    for _ in $(seq 100); do
+        number=$(cat "$scratch/display" 2>/dev/null || true)
+        [ -n "$number" ] && break
+        sleep 0.1
+    done
+    [ -n "$number" ] || fail "Xvfb did not start: $(head -c 300 "$scratch/xvfb.log")"
+    export DISPLAY=:$number
+}
+
+dialog() {
+    local arch=$1 code=0
+    require "$arch"
+    command -v Xvfb >/dev/null && command -v xdotool >/dev/null ||
+        skip "no Xvfb or xdotool (Debian: xvfb, xdotool; scripts/setup.sh installs them)"
+    make_scratch
+    arrange demo
+    start_display
+    restart_wine
+    local log=$scratch/install.log
+    installed=1
+    wine_run msiexec /i "$(windows_path "$package")" /l*v "$(windows_path "$log")" &
+    installer_pid=$!
+    local window
+    window=$(timeout 120 xdotool search --sync --name '^BrowseAgent IIS Picker Sample$' | head -n 1) ||
+        fail "no dialog within 120 s: $(tail -n 5 "$log" 2>/dev/null | tr '\n' ' ')"
+    # No window manager: keys go to the window under the pointer, and there to the combo box, which has
+    # the focus. End chooses the last site (a key the loaded machine repeats chooses it all the same);
+    # Alt+I is the Install button.
+    xdotool mousemove --window "$window" 30 30
+    sleep 1
+    xdotool key End
+    sleep 1
+    xdotool key alt+i
+    wait "$installer_pid" || code=$?
+    installer_pid=
+    [ "$code" = 0 ] || fail "msiexec /i with its dialog: exit code $code"
+    [ "$(grep -ac '^ListIisSites: 4 for IISSITE: ' "$log")" = 2 ] ||
+        fail "ListIisSites did not list the sites in both sequences"
+    echo "ok: ListIisSites listed the sites in the InstallUISequence and in the InstallExecuteSequence"
+    local chosen
+    chosen=$(logged_property IISSITE "$log")
+    [ "$chosen" = 'Static Assets' ] || fail "the server side got IISSITE [$chosen], expected [Static Assets]"
+    echo "ok: the dialog showed the sites, and the choice Static Assets reached the server side"
 }
 
 command=${1:-}
 shift || true
 case $command in
-install | package) "$command" "$@" ;;
+install | package | dialog) "$command" "$@" ;;
 *)
     sed -n '2,/^set -/p' "$0" | sed '$d'
     exit 2
