@@ -71,11 +71,12 @@ std::vector<ListRow> ListChoices(Session& session, PickerKind kind, win::launche
     return choices;
 }
 
+// A separator between every two names, an empty name included.
 std::u16string JoinNames(const std::vector<ListRow>& choices) {
     std::u16string names;
-    for (const ListRow& choice : choices) {
-        if (!names.empty()) names += u';';
-        names += choice.value;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0) names += u';';
+        names += choices[i].value;
     }
     return names;
 }

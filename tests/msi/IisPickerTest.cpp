@@ -128,20 +128,24 @@ TEST_F(PickerTest, TheNamedPropertyGetsTheRowsAndAChoiceAlreadyMadeStays) {
     EXPECT_EQ(Property(u"IISSITE"), u"");
 }
 
-TEST_F(PickerTest, NamesOutsideAsciiAndWithSeparatorsAreKeptExactly) {
+TEST_F(PickerTest, EmptyNamesNamesOutsideAsciiAndSeparatorsAreKeptExactly) {
     machine.WriteConfig(
-        Sites("<site name=\"Caf\xC3\xA9 S\xC3\xBC"
+        Sites("<site name=\"\" id=\"6\" />"
+              "<site name=\"Caf\xC3\xA9 S\xC3\xBC"
               "d\" id=\"7\"><bindings><binding protocol=\"https\" "
               "bindingInformation=\"*:443:caf\xC3\xA9.example\" /></bindings></site>"
               "<site name=\"\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80\" id=\"8\" />"
               "<site name=\"a;b [ProductName]\" id=\"9\" />"));
     Run();
-    EXPECT_EQ(Property(u"BROWSEIIS_NAMES"), u"Caf\u00e9 S\u00fcd;\u4e2d\u6587 \U0001F600;a;b [ProductName]");
+    EXPECT_EQ(Property(u"BROWSEIIS_NAMES"), u";Caf\u00e9 S\u00fcd;\u4e2d\u6587 \U0001F600;a;b [ProductName]");
     EXPECT_THAT(session.Rows(u"ComboBox", u"IISSITE"),
-                ElementsAre(ListRow{u"Caf\u00e9 S\u00fcd", u"Caf\u00e9 S\u00fcd (id 7, https *:443:caf\u00e9.example)"},
+                ElementsAre(ListRow{u"", u" (id 6)"},
+                            ListRow{u"Caf\u00e9 S\u00fcd", u"Caf\u00e9 S\u00fcd (id 7, https *:443:caf\u00e9.example)"},
                             ListRow{u"\u4e2d\u6587 \U0001F600", u"\u4e2d\u6587 \U0001F600 (id 8)"},
                             ListRow{u"a;b [ProductName]", u"a;b [ProductName] (id 9)"}));
-    EXPECT_EQ(Property(u"BROWSEIIS_COUNT"), u"3");
+    EXPECT_EQ(Property(u"BROWSEIIS_COUNT"), u"4");
+    // An empty first name cannot be chosen for the user: the property stays unset.
+    EXPECT_EQ(Property(u"IISSITE"), u"");
 }
 
 // The package carries the agent; it is written out for the run and gone afterwards.
