@@ -11,7 +11,11 @@ if [ "${BROWSEAGENT_WINDOWS:-1}" = 0 ]; then
   exit 0
 fi
 for arch in x86_64 i686; do
+  # The 32-bit sample package of the IIS picker carries the x64 agent, built just before: on 64-bit
+  # Windows a 32-bit package starts the native agent.
+  picker_agent=()
+  [ "$arch" = i686 ] && picker_agent=(-DBROWSEAGENT_PICKER_AGENT="$build/windows-x86_64/frontend/BrowseAgent.exe")
   cmake -S "$root" -B "$build/windows-$arch" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
+    -DCMAKE_BUILD_TYPE=Release "${picker_agent[@]}" >/dev/null
   cmake --build "$build/windows-$arch" -j "$(nproc)"
 done

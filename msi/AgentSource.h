@@ -1,0 +1,38 @@
+// Where the picker finds the agent: in the folder the property BROWSEAGENT_PATH names, or else in the
+// package itself, written from its Binary table to a private temporary file for the one run.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/InstallerSession.h"
+#include "platform/TemporaryProgram.h"
+
+namespace browse::picker {
+
+inline constexpr char16_t kAgentFolderProperty[] = u"BROWSEAGENT_PATH";
+inline constexpr char16_t kAgentBinaryName[] = u"BrowseAgent";
+inline constexpr char kAgentFileName[] = "BrowseAgent.exe";
+
+// No agent to start; what() is one line.
+class NoAgentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class AgentProgram {
+public:
+    // Raises NoAgentError when the property is empty and the package has no Binary row "BrowseAgent",
+    // std::runtime_error when the row cannot be written out.
+    explicit AgentProgram(win::installer::Session& session);
+
+    // UTF-8; the temporary copy, if any, is removed when the object goes.
+    const std::string& Path() const { return path_; }
+
+private:
+    std::optional<win::launcher::TemporaryProgram> written_;
+    std::string path_;
+};
+
+}  // namespace browse::picker

@@ -1,0 +1,28 @@
+// The two custom actions of BrowseIisPicker.dll, ListIisSites and ListIisAppPools: start the agent,
+// read its stream as the reference FrontEnd does, and hand the installer what the user can choose from.
+//
+// Properties read:
+//   BROWSEIIS_PROPERTY  the property the lists are for (default IISSITE, or IISAPPPOOL for pools)
+//   BROWSEAGENT_PATH    the folder that holds BrowseAgent.exe; empty: the package's Binary row BrowseAgent
+//   MsiRunningElevated  only to say why a list is empty
+// Left behind:
+//   the temporary rows of that property in the ComboBox and ListBox tables (those the package has)
+//   BROWSEIIS_COUNT     the number of choices ("0" when none could be listed)
+//   BROWSEIIS_NAMES     their names joined by ";"
+//   BROWSEIIS_ERROR     empty, or one line saying why nothing was listed (also written to the log)
+//   the property itself, set to the first name when it is empty
+// Nothing fails the installation: every failure ends in BROWSEIIS_COUNT 0 and BROWSEIIS_ERROR.
+#pragma once
+
+#include "msi/PickerChoices.h"
+#include "platform/AgentLauncher.h"
+#include "platform/InstallerSession.h"
+
+namespace browse::picker {
+
+// `launch` carries what the caller adds to every start of the agent (the tests' simulated machine);
+// the agent's path and arguments are the picker's. Raises only what the session raises while the
+// outcome is handed over.
+void ListIisItems(win::installer::Session& session, PickerKind kind, const win::launcher::AgentLaunch& launch = {});
+
+}  // namespace browse::picker
