@@ -1,5 +1,6 @@
 #include "msi/IisPicker.h"
 
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -59,12 +60,28 @@ std::string EmptyReason(Session& session, PickerKind kind) {
     return reason + "IIS is not installed, its configuration cannot be read, or it has none";
 }
 
-std::vector<ListRow> ListChoices(Session& session, PickerKind kind, win::launcher::AgentLaunch launch) {
+std::string Duration(std::chrono::milliseconds time) {
+    if (time.count() % 1000 != 0) return std::to_string(time.count()) + " ms";
+    return std::to_string(time.count() / 1000) + " s";
+}
+
+win::launcher::AgentOutcome RunWithin(win::launcher::AgentLaunch& launch, std::chrono::milliseconds timeLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    launch.stopRequested = [deadline] { return std::chrono::steady_clock::now() > deadline; };
+    try {
+        return win::launcher::RunAgent(launch);
+    } catch (const win::launcher::RunStopped&) {
+        throw ListingError("BrowseAgent did not finish within " + Duration(timeLimit) + " and was ended");
+    }
+}
+
+std::vector<ListRow> ListChoices(Session& session, PickerKind kind, win::launcher::AgentLaunch launch,
+                                 std::chrono::milliseconds timeLimit) {
     const AgentProgram agent(session);
     launch.agentPath = agent.Path();
     launch.arguments.clear();
     if (kind == PickerKind::AppPools) launch.arguments.push_back("/AppPools");
-    const win::launcher::AgentOutcome outcome = win::launcher::RunAgent(launch);
+    const win::launcher::AgentOutcome outcome = RunWithin(launch, timeLimit);
     if (outcome.killedBySignal || outcome.exitCode != 0) throw ListingError(ExitReason(outcome));
     std::vector<ListRow> choices = ChoicesOf(frontend::DecodeStream(outcome.bytes), kind);
     if (choices.empty()) throw ListingError(EmptyReason(session, kind));
@@ -93,14 +110,15 @@ void HandOver(Session& session, const std::u16string& property, const std::vecto
 
 }  // namespace
 
-void ListIisItems(Session& session, PickerKind kind, const win::launcher::AgentLaunch& launch) {
+void ListIisItems(Session& session, PickerKind kind, const win::launcher::AgentLaunch& launch,
+                  std::chrono::milliseconds timeLimit) {
     const std::u16string action = ActionName(kind);
     std::u16string property = session.GetProperty(u"BROWSEIIS_PROPERTY");
     if (property.empty()) property = DefaultProperty(kind);
     std::vector<ListRow> choices;
     std::u16string error;
     try {
-        choices = ListChoices(session, kind, launch);
+        choices = ListChoices(session, kind, launch, timeLimit);
     } catch (const std::exception& failure) {
         error = OneLine(failure.what());
     }

@@ -14,15 +14,22 @@
 // Nothing fails the installation: every failure ends in BROWSEIIS_COUNT 0 and BROWSEIIS_ERROR.
 #pragma once
 
+#include <chrono>
+
 #include "msi/PickerChoices.h"
 #include "platform/AgentLauncher.h"
 #include "platform/InstallerSession.h"
 
 namespace browse::picker {
 
+// An agent that has not finished by then is ended and the listing counts as failed: an installer's
+// dialog must never wait on it for ever. A hosting server's 100,000 sites take a few seconds.
+inline constexpr std::chrono::milliseconds kListingTimeLimit = std::chrono::minutes(2);
+
 // `launch` carries what the caller adds to every start of the agent (the tests' simulated machine);
 // the agent's path and arguments are the picker's. Raises only what the session raises while the
 // outcome is handed over.
-void ListIisItems(win::installer::Session& session, PickerKind kind, const win::launcher::AgentLaunch& launch = {});
+void ListIisItems(win::installer::Session& session, PickerKind kind, const win::launcher::AgentLaunch& launch = {},
+                  std::chrono::milliseconds timeLimit = kListingTimeLimit);
 
 }  // namespace browse::picker

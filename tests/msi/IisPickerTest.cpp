@@ -2,6 +2,7 @@
 // streams the agent never writes), through a session kept in memory.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <chrono>
 
 #include <cstdlib>
 #include <filesystem>
@@ -221,6 +222,15 @@ TEST_F(PickerTest, AnAgentThatCannotStartIsAnErrorLine) {
     Run();
     EXPECT_THAT(win::Utf16ToUtf8(Property(u"BROWSEIIS_ERROR")), testing::StartsWith("cannot start "));
     EXPECT_EQ(Property(u"BROWSEIIS_COUNT"), u"0");
+}
+
+// An agent that never finishes must not hold the installer's dialog: it is ended at the time limit.
+TEST_F(PickerTest, AnAgentThatDoesNotFinishIsEndedAtTheTimeLimit) {
+    UseFakeAgent({{"stream", ""}, {"hold", ""}});
+    ListIisItems(session, PickerKind::Sites, launch, std::chrono::milliseconds(300));
+    EXPECT_EQ(Property(u"BROWSEIIS_ERROR"), u"BrowseAgent did not finish within 300 ms and was ended");
+    EXPECT_EQ(Property(u"BROWSEIIS_COUNT"), u"0");
+    EXPECT_THAT(session.Rows(u"ComboBox", u"IISSITE"), IsEmpty());
 }
 
 // A second run in the same session (the dialog's Back and Next, say) must not keep what the first found.
