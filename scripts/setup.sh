@@ -13,8 +13,8 @@
 set -euo pipefail
 
 windows=${BROWSEAGENT_WINDOWS:-1}
-# The agent and the frontend.
-packages=(cmake g++ make libexpat1-dev nlohmann-json3-dev libcli11-dev)
+# The agent and the frontend (scripts/demo.sh builds them with ninja, the other scripts with make).
+packages=(cmake g++ make ninja-build libexpat1-dev nlohmann-json3-dev libcli11-dev)
 if [ "${BROWSEAGENT_SETUP:-all}" = programs ]; then
   windows=0
 else
