@@ -1,5 +1,6 @@
-// How the people-facing formats (table, tree) word the fields of a record. Texts from the stream are
-// shown with control characters replaced, so a name cannot break a line or drive the terminal.
+// How the formats word the fields of a record: the people-facing ones (table, tree) and, for the kind
+// and the site state, JSON. Texts shown to people have control characters replaced, so a name cannot
+// break a line or drive the terminal.
 #pragma once
 
 #include <optional>
