@@ -32,8 +32,9 @@ std::unique_ptr<ListingWriter> TableWriter(std::ostream& out, bool appPools);
 // For people: each site with its applications and virtual directories nested by their paths.
 std::unique_ptr<ListingWriter> TreeWriter(std::ostream& out, bool appPools);
 
-// For programs: {"records": [...], "exitCode": N}, every record with all thirteen fields, written record
-// by record; the exit code comes last, once it is known, and is the frontend's own.
+// For programs: {"records": [...], "exitCode": N}, every record with all thirteen fields (null where its
+// kind leaves a field at its default) and its kind and site state as words, written record by record;
+// the exit code comes last, once it is known, and is the frontend's own.
 std::unique_ptr<ListingWriter> JsonWriter(std::ostream& out);
 
 // The line shown instead of an empty listing.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/Formats.h"
+#include "frontend/RecordText.h"
 #include "platform/Utf.h"
 
 namespace browse::frontend {
@@ -23,21 +25,70 @@ Json List(const std::vector<std::u16string>& list) {
     return out;
 }
 
+// Which of the thirteen fields a kind of record fills. The others keep their defaults (-1, "???", an empty
+// text or list, false), which say nothing about the item: JSON shows them as null.
+struct Filled {
+    bool id = true;
+    bool metabasePath = true;
+    bool physicalPath = true;
+    bool lists = true;
+    bool state = true;
+    bool isApplication = true;
+    bool pool = true;
+};
+
+Filled FilledBy(const DecodedRecord& record) {
+    if (IsKind(record, RecordKind::Site)) return {.pool = false};
+    if (IsKind(record, RecordKind::Application)) return {.id = false, .lists = false, .state = false, .pool = false};
+    if (IsKind(record, RecordKind::AppPool))
+        return {.id = false,
+                .metabasePath = false,
+                .physicalPath = false,
+                .lists = false,
+                .state = false,
+                .isApplication = false};
+    // A code the agent does not send: nothing is known of its fields, so all are shown as they came.
+    return {};
+}
+
+template <typename Value>
+Json OrNull(bool filled, const Value& value) {
+    return filled ? Json(value) : Json(nullptr);
+}
+
+Json OrNull(bool filled, const std::u16string& text) {
+    return filled ? Json(Utf8(text)) : Json(nullptr);
+}
+
+Json OrNull(bool filled, const std::vector<std::u16string>& list) {
+    return filled ? List(list) : Json(nullptr);
+}
+
+Json KindNameJson(const DecodedRecord& record) {
+    const auto name = KindName(record);
+    return name ? Json(*name) : Json(nullptr);
+}
+
+// The wire's thirteen fields in their order, the kind and the site state each followed by its word.
 Json RecordJson(const DecodedRecord& record) {
+    const Filled filled = FilledBy(record);
+    const bool siteState = filled.state && IsKind(record, RecordKind::Site);
     return Json{
         {"kind", record.kind},
-        {"id", record.id},
-        {"metabasePath", Utf8(record.metabasePath)},
+        {"kindName", KindNameJson(record)},
+        {"id", OrNull(filled.id, record.id)},
+        {"metabasePath", OrNull(filled.metabasePath, record.metabasePath)},
         {"name", Utf8(record.name)},
-        {"physicalPath", Utf8(record.physicalPath)},
-        {"httpBindings", List(record.httpBindings)},
-        {"httpsBindings", List(record.httpsBindings)},
-        {"certificates", List(record.certificates)},
-        {"state", record.state},
-        {"isApplication", record.isApplication},
-        {"poolState", Utf8(record.poolState)},
-        {"runtimeVersion", Utf8(record.runtimeVersion)},
-        {"pipelineMode", Utf8(record.pipelineMode)},
+        {"physicalPath", OrNull(filled.physicalPath, record.physicalPath)},
+        {"httpBindings", OrNull(filled.lists, record.httpBindings)},
+        {"httpsBindings", OrNull(filled.lists, record.httpsBindings)},
+        {"certificates", OrNull(filled.lists, record.certificates)},
+        {"state", OrNull(filled.state, record.state)},
+        {"stateName", OrNull(siteState, SiteStateWord(record.state))},
+        {"isApplication", OrNull(filled.isApplication, record.isApplication)},
+        {"poolState", OrNull(filled.pool, record.poolState)},
+        {"runtimeVersion", OrNull(filled.pool, record.runtimeVersion)},
+        {"pipelineMode", OrNull(filled.pool, record.pipelineMode)},
     };
 }
 

@@ -68,6 +68,8 @@ void Describe(CLI::App& app, Options& options, Choices& choices) {
                        std::to_string(static_cast<int>(DefaultWaitSeconds)))
         ->check(CLI::Range(0.0, MaxWaitSeconds))
         ->type_name("SECONDS");
+    app.set_version_flag("--version", std::string("frontend (BrowseAgent) ") + BROWSEAGENT_VERSION,
+                         "print the version of BrowseAgent and exit");
     app.footer(Footer);
 }
 
@@ -83,6 +85,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         help = app.help();
+        return std::nullopt;
+    } catch (const CLI::CallForVersion& version) {
+        help = std::string(version.what()) + "\n";
         return std::nullopt;
     } catch (const CLI::ParseError& error) {
         throw FrontendError(std::string(error.what()) + "; run frontend --help");

@@ -1,6 +1,6 @@
 // The frontend's command line:
 //   frontend [--machine DIR | --config FILE] [--apppools] [--format table|tree|json|raw] [--agent PATH]
-//            [--wait SECONDS]
+//            [--wait SECONDS] [--version]
 #pragma once
 
 #include <chrono>
@@ -24,7 +24,8 @@ struct Options {
     std::chrono::milliseconds wait{static_cast<long long>(DefaultWaitSeconds * 1000)};
 };
 
-// The options of a command line; none when the user asked for --help, whose text is then in `help`.
+// The options of a command line; none when the user asked for --help or --version, whose text is
+// then in `help`.
 // Raises FrontendError with CLI11's one-line reason for anything it cannot accept.
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& help);
 

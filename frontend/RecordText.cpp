@@ -42,6 +42,13 @@ std::string KindWord(const DecodedRecord& record) {
     return "kind " + std::to_string(record.kind);
 }
 
+std::optional<std::string> KindName(const DecodedRecord& record) {
+    if (IsKind(record, RecordKind::Site)) return "site";
+    if (IsKind(record, RecordKind::AppPool)) return "appPool";
+    if (IsKind(record, RecordKind::Application)) return record.isApplication ? "application" : "virtualDirectory";
+    return std::nullopt;
+}
+
 std::string SiteStateWord(std::int32_t state) {
     static constexpr std::array<const char*, 8> Words = {
         "Unknown", "Starting", "Started", "Stopping", "Stopped", "Pausing", "Paused", "Continuing",

@@ -1,7 +1,9 @@
-// How the people-facing formats (table, tree) word the fields of a record. Texts from the stream are
-// shown with control characters replaced, so a name cannot break a line or drive the terminal.
+// How the formats word the fields of a record: the people-facing ones (table, tree) and, for the kind
+// and the site state, JSON. Texts shown to people have control characters replaced, so a name cannot
+// break a line or drive the terminal.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,10 @@ std::string DisplayText(std::u16string_view text);
 // "site", "application", "virtual directory", "application pool", or "kind N" for a code the agent
 // does not send.
 std::string KindWord(const DecodedRecord& record);
+
+// The kind as programs name it: "site", "application", "virtualDirectory" or "appPool"; none for a
+// code the agent does not send.
+std::optional<std::string> KindName(const DecodedRecord& record);
 
 // The site state code as its word ("Started", ...); "Unknown" for -1 and any code without a word.
 std::string SiteStateWord(std::int32_t state);

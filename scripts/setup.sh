@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing BrowseAgent need; does nothing when they are there.
 # Set BROWSEAGENT_WINDOWS=0 to leave out the Windows cross-compilers and Wine. scripts/fuzz.sh sets
-# BROWSEAGENT_FUZZ=1 to add clang and its libFuzzer runtime, which nothing else needs.
+# BROWSEAGENT_FUZZ=1 to add clang and its libFuzzer runtime, which nothing else needs. scripts/demo.sh
+# sets BROWSEAGENT_SETUP=programs: only what building the POSIX agent and frontend needs (no test,
+# benchmark or formatting packages, no Windows cross-compilers or Wine).
 #
 # With Wine it also makes the machine run 32-bit Wine, which the i686 build's tests need: it enables
 # Debian's i386 packages (dpkg --add-architecture i386) for wine32:i386, and where the kernel runs no
@@ -11,9 +13,15 @@
 set -euo pipefail
 
 windows=${BROWSEAGENT_WINDOWS:-1}
-packages=(cmake g++ make pkg-config clang-format libgtest-dev libgmock-dev libexpat1-dev nlohmann-json3-dev libcli11-dev)
-# The benchmark's floor parses with pugixml; xmlstarlet is what a user would reach for.
-packages+=(libbenchmark-dev libpugixml-dev xmlstarlet)
+# The agent and the frontend (scripts/demo.sh builds them with ninja, the other scripts with make).
+packages=(cmake g++ make ninja-build libexpat1-dev nlohmann-json3-dev libcli11-dev)
+if [ "${BROWSEAGENT_SETUP:-all}" = programs ]; then
+  windows=0
+else
+  packages+=(pkg-config clang-format libgtest-dev libgmock-dev)
+  # The benchmark's floor parses with pugixml; xmlstarlet is what a user would reach for.
+  packages+=(libbenchmark-dev libpugixml-dev xmlstarlet)
+fi
 if [ "${BROWSEAGENT_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi

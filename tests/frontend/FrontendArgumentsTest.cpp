@@ -153,5 +153,13 @@ TEST(FrontendArguments, HelpListsTheOptionsTheirDefaultsAndTheExitCodes) {
     EXPECT_EQ(run.err, "");
 }
 
+// The one version of the project, as the Windows programs carry it in their version resource.
+TEST(FrontendArguments, VersionIsTheProjects) {
+    const Finished run = RunFrontend({"--version"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "frontend (BrowseAgent) " BROWSEAGENT_PROJECT_VERSION "\n");
+    EXPECT_EQ(run.err, "");
+}
+
 }  // namespace
 }  // namespace frontendtest

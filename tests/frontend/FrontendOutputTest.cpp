@@ -23,38 +23,101 @@ const std::u16string DocsRecord = wiretext::Application(u"IIS://LocalHost/W3SVC/
                                                         u"Caf\u00e9 \U0001F600/api/docs", u"D:\\docs", false);
 const std::u16string PoolRecord = wiretext::Pool(u"NoManaged", u"Stopped", u"", u"Classic");
 
-TEST(FrontendJson, GivesEveryFieldByItsNameWithListsAsArrays) {
+nlohmann::json JsonRecords(const std::u16string& stream) {
     FakeMachine machine;
-    machine.Stream(Bytes(Stream({SiteRecord, DocsRecord, PoolRecord})));
+    machine.Stream(Bytes(stream));
     const Finished run = RunFrontend(machine.Listing({"--format", "json"}));
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const auto json = nlohmann::json::parse(run.out);
     EXPECT_EQ(json["exitCode"], 0);
-    ASSERT_EQ(json["records"].size(), 3u);
-    EXPECT_EQ(json["records"][0], nlohmann::json::parse(R"({
-        "kind": 3, "id": 1, "metabasePath": "IIS://LocalHost/W3SVC/1/ROOT",
+    return json["records"];
+}
+
+// Each kind with the fields it fills, lists as arrays; the fields a kind leaves at their defaults are null.
+TEST(FrontendJson, GivesTheFieldsOfEachKindByNameAndNullForTheRest) {
+    const auto records = JsonRecords(Stream({SiteRecord, AppRecord, DocsRecord, PoolRecord}));
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0], nlohmann::json::parse(R"({
+        "kind": 3, "kindName": "site", "id": 1, "metabasePath": "IIS://LocalHost/W3SVC/1/ROOT",
         "name": "Caf\u00e9 \ud83d\ude00", "physicalPath": "C:\\inetpub\\wwwroot",
         "httpBindings": ["*:80:", "*:8080:"], "httpsBindings": ["*:443:"],
         "certificates": ["My\\425C1D00C6BA5D9924BB1EB50B4F39FE523A1303"],
-        "state": 2, "isApplication": true, "poolState": "???", "runtimeVersion": "???", "pipelineMode": "???"})"));
-    EXPECT_EQ(json["records"][1]["isApplication"], false);
-    EXPECT_EQ(json["records"][1]["httpBindings"], nlohmann::json::array());
-    EXPECT_EQ(json["records"][2]["kind"], 2);
-    EXPECT_EQ(json["records"][2]["runtimeVersion"], "");
-    EXPECT_EQ(json["records"][2]["pipelineMode"], "Classic");
+        "state": 2, "stateName": "Started", "isApplication": true,
+        "poolState": null, "runtimeVersion": null, "pipelineMode": null})"));
+    EXPECT_EQ(records[1], nlohmann::json::parse(R"({
+        "kind": 4, "kindName": "application", "id": null, "metabasePath": "IIS://LocalHost/W3SVC/1/ROOT/api",
+        "name": "Caf\u00e9 \ud83d\ude00/api", "physicalPath": "C:\\apps\\api",
+        "httpBindings": null, "httpsBindings": null, "certificates": null,
+        "state": null, "stateName": null, "isApplication": true,
+        "poolState": null, "runtimeVersion": null, "pipelineMode": null})"));
+    EXPECT_EQ(records[2]["kindName"], "virtualDirectory");
+    EXPECT_EQ(records[2]["isApplication"], false);
+    EXPECT_EQ(records[3], nlohmann::json::parse(R"({
+        "kind": 2, "kindName": "appPool", "id": null, "metabasePath": null, "name": "NoManaged",
+        "physicalPath": null, "httpBindings": null, "httpsBindings": null, "certificates": null,
+        "state": null, "stateName": null, "isApplication": null,
+        "poolState": "Stopped", "runtimeVersion": "", "pipelineMode": "Classic"})"));
 }
 
-TEST(FrontendJson, WritesFieldsInTheirWireOrder) {
+// What a site or pool holds is shown as it came, even where it looks like a default: a site without bindings
+// has empty lists, a pool without a runtime "???".
+TEST(FrontendJson, AFieldItsKindFillsKeepsItsValueWhateverItIs) {
+    const auto records = JsonRecords(Stream(
+        {wiretext::Site(u"7", u"Bare", u"", u"", u"", u"", u"-1"), wiretext::Pool(u"Sparse", u"???", u"???", u"???")}));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]["physicalPath"], "");
+    EXPECT_EQ(records[0]["httpBindings"], nlohmann::json::array());
+    EXPECT_EQ(records[0]["certificates"], nlohmann::json::array());
+    EXPECT_EQ(records[0]["state"], -1);
+    EXPECT_EQ(records[0]["stateName"], "Unknown");
+    EXPECT_EQ(records[1]["poolState"], "???");
+    EXPECT_EQ(records[1]["runtimeVersion"], "???");
+}
+
+struct StateCase {
+    const char16_t* code;
+    const char* word;
+};
+
+// Every site state code the agent writes, and codes it never writes, which have no word of their own.
+TEST(FrontendJson, NamesEachSiteStateCode) {
+    const StateCase cases[] = {{u"-1", "Unknown"}, {u"1", "Starting"}, {u"2", "Started"}, {u"3", "Stopping"},
+                               {u"4", "Stopped"},  {u"5", "Pausing"},  {u"6", "Paused"},  {u"7", "Continuing"},
+                               {u"0", "Unknown"},  {u"8", "Unknown"},  {u"-2", "Unknown"}};
+    std::u16string stream;
+    for (const auto& c : cases)
+        stream += (stream.empty() ? u"" : u"\u0001") + wiretext::Site(u"1", u"S", u"", u"", u"", u"", c.code);
+    const auto records = JsonRecords(stream);
+    ASSERT_EQ(records.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(records[i]["stateName"], cases[i].word) << records[i]["state"];
+}
+
+// A kind the agent does not send has no word, and nothing is known of which fields it fills.
+TEST(FrontendJson, AnUnknownKindHasNoNameAndAllItsFields) {
+    const auto records = JsonRecords(
+        wiretext::Record({u"1", u"-1", u"", u"X", u"", u"", u"", u"", u"-1", u"false", u"???", u"???", u"???"}));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["kind"], 1);
+    EXPECT_EQ(records[0]["kindName"], nullptr);
+    EXPECT_EQ(records[0]["id"], -1);
+    EXPECT_EQ(records[0]["httpBindings"], nlohmann::json::array());
+    EXPECT_EQ(records[0]["state"], -1);
+    EXPECT_EQ(records[0]["stateName"], nullptr);
+    EXPECT_EQ(records[0]["poolState"], "???");
+}
+
+TEST(FrontendJson, WritesFieldsInTheirWireOrderWithTheWordsBesideTheirNumbers) {
     FakeMachine machine;
     machine.Stream(Bytes(PoolRecord));
     const Finished run = RunFrontend(machine.Listing({"--format", "json"}));
     const auto json = nlohmann::ordered_json::parse(run.out);
     std::vector<std::string> keys;
     for (const auto& item : json["records"][0].items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"kind", "id", "metabasePath", "name", "physicalPath", "httpBindings",
-                                              "httpsBindings", "certificates", "state", "isApplication", "poolState",
-                                              "runtimeVersion", "pipelineMode"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"kind", "kindName", "id", "metabasePath", "name", "physicalPath",
+                                              "httpBindings", "httpsBindings", "certificates", "state", "stateName",
+                                              "isApplication", "poolState", "runtimeVersion", "pipelineMode"}));
 }
 
 TEST(FrontendJson, ALoneSurrogateBecomesAReplacementCharacter) {

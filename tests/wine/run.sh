@@ -10,7 +10,7 @@
 #                                another agent running; the host's COM server)
 #   run.sh machine-options ARCH  frontend.exe refuses --machine and --config with exit code 2
 #   run.sh resources ARCH        BrowseAgent.exe and frontend.exe carry the project's version and the
-#                                application manifest
+#                                application manifest; frontend.exe --version prints that version
 #   run.sh busy-pipe ARCH        frontend.exe finds the pipe's first instance taken by another
 #                                frontend.exe, waits as long as it is told, then says the machine is
 #                                busy (exit code 2, one line)
@@ -308,6 +308,12 @@ resources() {
         done
         echo "ok: $program.exe: version $version, $(grep -m1 '^string FileDescription=' "$out"), manifest asInvoker for Windows 7 to 11"
     done
+    # The frontend says the same version that it carries.
+    local said
+    said=$(wine_run "${windows_build[$arch]}/frontend/frontend.exe" --version | tr -d '\r') ||
+        fail "frontend.exe --version of $arch failed: $said"
+    [ "$said" = "frontend (BrowseAgent) $version" ] || fail "frontend.exe --version of $arch says: $said"
+    echo "ok: frontend.exe --version: $said"
 }
 
 # On Windows there are no simulated machines to choose: the frontend says so and exits with 2.

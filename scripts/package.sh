@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds and makes the packages, into packages/ of the build folder: BrowseAgent-VERSION-linux-ARCH.tar.gz
+# of the POSIX build and BrowseAgent-VERSION-windows-ARCH.zip of each Windows build (none with
+# BROWSEAGENT_WINDOWS=0). Each package is checked for the files it must hold, and its list is printed.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BROWSEAGENT_BUILD:-$root/build}
+packages=$build/packages
+"$root/scripts/build.sh" >&2
+"$root/scripts/build-windows.sh" >&2
+
+folders=("$build")
+windows_arches=()
+[ "${BROWSEAGENT_WINDOWS:-1}" = 0 ] || windows_arches=(x86_64 i686)
+for arch in "${windows_arches[@]}"; do folders+=("$build/windows-$arch"); done
+
+# check PACKAGE FILE...: PACKAGE holds each FILE under its top folder.
+check() {
+  local package=$1 top file listing
+  shift
+  top=$(basename "$package")
+  top=${top%.tar.gz}
+  top=${top%.zip}
+  [ -f "$package" ] || {
+    echo "package: no $package" >&2
+    return 1
+  }
+  listing=$(cmake -E tar tf "$package")
+  for file in "$@"; do
+    grep -qx "$top/$file" <<<"$listing" || {
+      echo "package: $package has no $file" >&2
+      return 1
+    }
+  done
+  echo "$package:"
+  sed 's/^/  /' <<<"$listing"
+}
+
+for folder in "${folders[@]}"; do
+  (cd "$folder" && cpack -B "$packages" >&2)
+done
+rm -rf "$packages/_CPack_Packages"
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+check "$packages/BrowseAgent-$version-linux-$(uname -m).tar.gz" bin/BrowseAgent bin/frontend \
+  share/browseagent/machines/demo/HKLM.reg \
+  share/browseagent/machines/demo/drive_c/Windows/System32/inetsrv/config/applicationHost.config \
+  share/doc/BrowseAgent/README.md share/doc/BrowseAgent/LICENSE share/doc/BrowseAgent/docs/stream-format.md \
+  share/doc/BrowseAgent/third-party/nlohmann-json3-dev.txt share/doc/BrowseAgent/third-party/libcli11-dev.txt
+for arch in "${windows_arches[@]}"; do
+  check "$packages/BrowseAgent-$version-windows-$arch.zip" BrowseAgent.exe frontend.exe README.md LICENSE \
+    docs/stream-format.md third-party/nlohmann-json3-dev.txt third-party/libcli11-dev.txt \
+    third-party/mingw-w64-common.txt
+done
