@@ -15,8 +15,8 @@
 #pragma once
 
 #include "msi/PickerChoices.h"
-#include "platform/AgentLauncher.h"
-#include "platform/InstallerSession.h"
+#include "platform/frontend/AgentLauncher.h"
+#include "platform/frontend/InstallerSession.h"
 
 namespace browse::picker {
 

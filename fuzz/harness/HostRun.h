@@ -14,17 +14,20 @@
 
 #include "apphost/MessageTrail.h"
 #include "confighost/ConfigHost.h"
+#include "confighost/InProcessServer.h"
 #include "iis/IIsBrowser.h"
 #include "platform/Ole32.h"
 #include "records/BrowseItem.h"
 
 namespace fuzzharness {
 
-// A throwaway machine folder that BROWSEAGENT_MACHINE points at while it lives; only its configuration
-// file matters, since the browser is built without the IIS probe.
+// A throwaway machine folder that BROWSEAGENT_MACHINE points at while it lives, its admin manager served
+// by the configuration host; only its configuration file matters, since the browser is built without the
+// IIS probe.
 class HostMachine {
 public:
     HostMachine() {
+        confighost::RegisterInProcessServer();
         std::random_device random;
         root_ = std::filesystem::temp_directory_path() /
                 ("browseagent-fuzz-" + std::to_string(random()) + "-" + std::to_string(random()));

@@ -7,8 +7,8 @@
 
 #include "agent/HandleHolder.h"
 #include "agent/PipeOutput.h"
-#include "platform/AgentLauncher.h"
 #include "platform/Kernel32.h"
+#include "platform/frontend/AgentLauncher.h"
 #include "support/Paths.h"
 #include "support/TempMachine.h"
 
