@@ -1,6 +1,5 @@
 #include "frontend/RecordText.h"
 
-#include <array>
 #include <vector>
 
 #include "platform/Utf.h"
@@ -43,11 +42,7 @@ std::string KindWord(const DecodedRecord& record) {
 }
 
 std::string SiteStateWord(std::int32_t state) {
-    static constexpr std::array<const char*, 8> Words = {
-        "Unknown", "Starting", "Started", "Stopping", "Stopped", "Pausing", "Paused", "Continuing",
-    };
-    if (state < 1 || state >= static_cast<std::int32_t>(Words.size())) return Words[0];
-    return Words[state];
+    return win::Utf16ToUtf8(StateWord(state));
 }
 
 std::string BindingLines(const DecodedRecord& record) {

@@ -37,13 +37,13 @@ enum class SiteState : std::int32_t {
     Continuing = 7,
 };
 
-struct SiteStateWord {
+struct NamedSiteState {
     SiteState state;
     std::u16string_view word;
 };
 
 // The words of the site states the stream gives a code to, as the configuration system spells them.
-inline constexpr std::array<SiteStateWord, 7> SiteStateWords{{
+inline constexpr std::array<NamedSiteState, 7> SiteStateWords{{
     {SiteState::Starting, u"Starting"},
     {SiteState::Started, u"Started"},
     {SiteState::Stopping, u"Stopping"},
@@ -55,5 +55,23 @@ inline constexpr std::array<SiteStateWord, 7> SiteStateWords{{
 
 // The word of a state that has one; "Unknown" for -1 and for any code without a word.
 inline constexpr std::u16string_view UnknownStateWord = u"Unknown";
+
+constexpr std::u16string_view StateWord(std::int32_t code) {
+    for (const auto& [state, word] : SiteStateWords)
+        if (static_cast<std::int32_t>(state) == code) return word;
+    return UnknownStateWord;
+}
+
+constexpr std::u16string_view StateWord(SiteState state) {
+    return StateWord(static_cast<std::int32_t>(state));
+}
+
+constexpr std::int32_t Code(RecordKind kind) {
+    return static_cast<std::int32_t>(kind);
+}
+
+constexpr std::int32_t Code(SiteState state) {
+    return static_cast<std::int32_t>(state);
+}
 
 }  // namespace browse

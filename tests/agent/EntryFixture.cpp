@@ -28,15 +28,15 @@ int FakeBrowser::Browse(ItemList& items) {
 
 std::vector<BrowseItem> SampleRecords() {
     std::vector<BrowseItem> records(3);
-    records[0].kind = static_cast<std::int32_t>(BrowseItemKind::Site);
+    records[0].kind = static_cast<std::int32_t>(RecordKind::Site);
     records[0].id = 1;
     records[0].name = u"Default Web Site";
     records[0].httpBindings = {u"*:80:"};
     records[0].isApplication = true;
-    records[1].kind = static_cast<std::int32_t>(BrowseItemKind::Application);
+    records[1].kind = static_cast<std::int32_t>(RecordKind::Application);
     records[1].name = u"Default Web Site/app";
     records[1].isApplication = true;
-    records[2].kind = static_cast<std::int32_t>(BrowseItemKind::AppPool);
+    records[2].kind = static_cast<std::int32_t>(RecordKind::AppPool);
     records[2].name = u"DefaultAppPool";
     return records;
 }
