@@ -72,15 +72,13 @@ std::vector<std::string> CallsNamed(const std::vector<std::string>& prefixes) {
 }
 
 EntryTest::EntryTest() {
-    PipeHandle.Close();
-    PipeConnected = false;
+    PipeHandle.Reset();
     win::seams::ClearRecordedCalls();
     win::seams::ResetFaults();
 }
 
 EntryTest::~EntryTest() {
-    PipeHandle.Close();
-    PipeConnected = false;
+    PipeHandle.Reset();
     win::posix::OverrideCommandLine(std::nullopt);
     win::posix::SetAfterPipeWriteHook({});
     win::seams::ResetFaults();
@@ -96,7 +94,7 @@ int EntryTest::RunEntry(std::optional<std::vector<BrowseItem>> records, int brow
         if (!records) return nullptr;
         return std::make_unique<FakeBrowser>(*records, browseResult);
     });
-    PipeHandle.Close();
+    PipeHandle.Reset();
     return exitCode;
 }
 

@@ -76,8 +76,7 @@ public:
         win::seams::SetFailableCallObserver({});
         win::seams::ResetFaults();
         win::posix::OverrideCommandLine(std::nullopt);
-        browse::PipeHandle.Close();
-        browse::PipeConnected = false;
+        browse::PipeHandle.Reset();
     }
 };
 
