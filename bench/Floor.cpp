@@ -16,12 +16,17 @@
 #include <string_view>
 #include <vector>
 
+#include "records/StreamFormat.h"
+
 namespace {
 
 using Text = std::u16string;
 
-constexpr char16_t FieldSeparator = u'\u0002';
-constexpr char16_t RecordSeparator = u'\u0001';
+using browse::Code;
+using browse::FieldSeparator;
+using browse::RecordKind;
+using browse::RecordSeparator;
+using browse::SiteState;
 
 // UTF-8 to UTF-16; the generated files are ASCII, but a lister cannot assume it.
 void AppendUtf16(Text& out, std::string_view utf8) {
@@ -63,9 +68,9 @@ struct Record {
     std::vector<Text> certificates;
     int state = -1;
     bool isApplication = false;
-    Text poolState = u"???";
-    Text runtimeVersion = u"???";
-    Text pipelineMode = u"???";
+    Text poolState{browse::Placeholder};
+    Text runtimeVersion{browse::Placeholder};
+    Text pipelineMode{browse::Placeholder};
 };
 
 void AppendNumber(Text& text, long value) {
@@ -76,7 +81,7 @@ void AppendNumber(Text& text, long value) {
 
 void AppendList(Text& text, const std::vector<Text>& list) {
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i > 0) text += u'$';
+        if (i > 0) text += browse::ListJoiner;
         text += list[i];
     }
 }
@@ -97,7 +102,7 @@ Text Serialize(const Record& record) {
     }
     AppendNumber(text, record.state);
     text += FieldSeparator;
-    text += record.isApplication ? u"true" : u"false";
+    text += record.isApplication ? browse::TrueWord : browse::FalseWord;
     text += FieldSeparator;
     text += record.poolState;
     text += FieldSeparator;
@@ -149,12 +154,13 @@ bool AutoStarts(pugi::xml_attribute flag) {
 void SendSite(Output& output, pugi::xml_node site) {
     std::vector<Record> records(1);
     Record& siteRecord = records[0];
-    siteRecord.kind = 3;
+    siteRecord.kind = Code(RecordKind::Site);
     siteRecord.id = site.attribute("id").as_int();
     siteRecord.name = Utf16(site.attribute("name").value());
     siteRecord.isApplication = true;
     siteRecord.metabasePath = MetabasePath(siteRecord.id, "/", "/");
-    siteRecord.state = AutoStarts(site.attribute("serverAutoStart")) ? 2 : 4;
+    siteRecord.state =
+        AutoStarts(site.attribute("serverAutoStart")) ? Code(SiteState::Started) : Code(SiteState::Stopped);
     for (pugi::xml_node binding : site.child("bindings").children("binding")) {
         const std::string_view protocol = binding.attribute("protocol").value();
         Text information = Utf16(binding.attribute("bindingInformation").value());
@@ -173,7 +179,7 @@ void SendSite(Output& output, pugi::xml_node site) {
         std::size_t owner = 0;
         if (applicationPath != "/") {
             Record& record = records.emplace_back();
-            record.kind = 4;
+            record.kind = Code(RecordKind::Application);
             record.name = records[0].name + Utf16(applicationPath);
             record.isApplication = true;
             record.metabasePath = MetabasePath(records[0].id, "/", applicationPath);
@@ -187,7 +193,7 @@ void SendSite(Output& output, pugi::xml_node site) {
                 continue;
             }
             Record& record = records.emplace_back();
-            record.kind = 4;
+            record.kind = Code(RecordKind::Application);
             record.name = records[owner].name + Utf16(path);
             record.physicalPath = std::move(physicalPath);
             record.metabasePath = MetabasePath(records[0].id, applicationPath, path);
@@ -200,14 +206,15 @@ void SendPools(Output& output, pugi::xml_node pools) {
     const pugi::xml_node defaults = pools.child("applicationPoolDefaults");
     for (pugi::xml_node pool : pools.children("add")) {
         Record record;
-        record.kind = 2;
+        record.kind = Code(RecordKind::AppPool);
         record.name = Utf16(pool.attribute("name").value());
         pugi::xml_attribute runtime = pool.attribute("managedRuntimeVersion");
         if (!runtime) runtime = defaults.attribute("managedRuntimeVersion");
         record.runtimeVersion = Utf16(runtime.value());
         const pugi::xml_attribute mode = pool.attribute("managedPipelineMode");
         record.pipelineMode = mode ? Utf16(mode.value()) : Text(u"Integrated");
-        record.poolState = AutoStarts(pool.attribute("autoStart")) ? u"Started" : u"Stopped";
+        record.poolState =
+            browse::StateWord(AutoStarts(pool.attribute("autoStart")) ? SiteState::Started : SiteState::Stopped);
         output.Send(record);
     }
 }

@@ -42,7 +42,7 @@ target_link_options(print_system_messages PRIVATE -municode)
 file(GLOB wine_check_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/wine/windows/*.cpp)
 if(wine_check_sources)
   add_executable(wine_checks ${wine_check_sources})
-  target_link_libraries(wine_checks PRIVATE browse_platform)
+  target_link_libraries(wine_checks PRIVATE browse_platform_frontend)
   # Beside the agent, which it starts from its own folder.
   set_target_properties(wine_checks PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/frontend)
   add_dependencies(wine_checks BrowseAgent)

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "confighost/AsciiCase.h"
 #include "confighost/ByteOrderMark.h"
+#include "platform/AsciiCase.h"
 
 namespace confighost {
 namespace {
@@ -52,9 +52,9 @@ std::optional<Span> DeclaredEncoding(std::string_view text) {
 // The encodings expat knows by name; it refuses any other, and UTF-16 in any spelling without a mark.
 std::optional<Encoding> ByName(std::string_view name) {
     using namespace std::string_view_literals;
-    if (EqualsIgnoringAsciiCase(name, "UTF-8"sv)) return Encoding::Utf8;
-    if (EqualsIgnoringAsciiCase(name, "ISO-8859-1"sv)) return Encoding::Latin1;
-    if (EqualsIgnoringAsciiCase(name, "US-ASCII"sv)) return Encoding::Ascii;
+    if (win::EqualsIgnoringAsciiCase(name, "UTF-8"sv)) return Encoding::Utf8;
+    if (win::EqualsIgnoringAsciiCase(name, "ISO-8859-1"sv)) return Encoding::Latin1;
+    if (win::EqualsIgnoringAsciiCase(name, "US-ASCII"sv)) return Encoding::Ascii;
     return std::nullopt;
 }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <limits>
 
-#include "confighost/AsciiCase.h"
+#include "platform/AsciiCase.h"
 
 namespace confighost {
 namespace {
@@ -24,14 +24,14 @@ std::optional<std::uint32_t> ParseUInt(std::string_view text) {
 }
 
 std::optional<bool> ParseBool(std::string_view text) {
-    if (EqualsIgnoringAsciiCase(text, std::string_view("true"))) return true;
-    if (EqualsIgnoringAsciiCase(text, std::string_view("false"))) return false;
+    if (win::EqualsIgnoringAsciiCase(text, std::string_view("true"))) return true;
+    if (win::EqualsIgnoringAsciiCase(text, std::string_view("false"))) return false;
     return std::nullopt;
 }
 
 std::optional<EnumValue> ParsePipelineMode(std::string_view text) {
     for (const EnumValue& mode : PipelineModes)
-        if (EqualsIgnoringAsciiCase(text, mode.name)) return mode;
+        if (win::EqualsIgnoringAsciiCase(text, mode.name)) return mode;
     return std::nullopt;
 }
 

@@ -9,7 +9,7 @@
 
 #include "frontend/Formats.h"
 #include "frontend/decoder/StreamDecoder.h"
-#include "platform/AgentLauncher.h"
+#include "platform/frontend/AgentLauncher.h"
 
 namespace browse::frontend {
 

@@ -1,6 +1,6 @@
 #include "frontend/Defaults.h"
 
-#include "platform/FrontendHost.h"
+#include "platform/frontend/FrontendHost.h"
 
 namespace browse::frontend {
 

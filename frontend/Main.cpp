@@ -9,7 +9,7 @@
 #include "frontend/Options.h"
 #include "frontend/Output.h"
 #include "frontend/Run.h"
-#include "platform/FrontendHost.h"
+#include "platform/frontend/FrontendHost.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "frontend/Defaults.h"
 #include "frontend/FrontendError.h"
-#include "platform/FrontendHost.h"
+#include "platform/frontend/FrontendHost.h"
 
 namespace browse::frontend {
 namespace {

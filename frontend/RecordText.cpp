@@ -1,6 +1,5 @@
 #include "frontend/RecordText.h"
 
-#include <array>
 #include <vector>
 
 #include "platform/Utf.h"
@@ -50,11 +49,7 @@ std::optional<std::string> KindName(const DecodedRecord& record) {
 }
 
 std::string SiteStateWord(std::int32_t state) {
-    static constexpr std::array<const char*, 8> Words = {
-        "Unknown", "Starting", "Started", "Stopping", "Stopped", "Pausing", "Paused", "Continuing",
-    };
-    if (state < 1 || state >= static_cast<std::int32_t>(Words.size())) return Words[0];
-    return Words[state];
+    return win::Utf16ToUtf8(StateWord(state));
 }
 
 std::string BindingLines(const DecodedRecord& record) {

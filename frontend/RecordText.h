@@ -8,10 +8,9 @@
 #include <string_view>
 
 #include "frontend/decoder/DecodedRecord.h"
+#include "records/StreamFormat.h"
 
 namespace browse::frontend {
-
-enum class RecordKind : std::int32_t { AppPool = 2, Site = 3, Application = 4 };
 
 bool IsKind(const DecodedRecord& record, RecordKind kind);
 

@@ -9,8 +9,8 @@
 #include "frontend/Formats.h"
 #include "frontend/FrontendError.h"
 #include "frontend/MachineChoice.h"
-#include "platform/AgentLauncher.h"
-#include "platform/FrontendHost.h"
+#include "platform/frontend/AgentLauncher.h"
+#include "platform/frontend/FrontendHost.h"
 
 namespace browse::frontend {
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/ThrowawayFolder.h"
+#include "platform/frontend/ThrowawayFolder.h"
 
 namespace browse::frontend {
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/InstallerSession.h"
-#include "platform/TemporaryProgram.h"
+#include "platform/frontend/InstallerSession.h"
+#include "platform/frontend/TemporaryProgram.h"
 
 namespace browse::picker {
 

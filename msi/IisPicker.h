@@ -17,8 +17,8 @@
 #include <chrono>
 
 #include "msi/PickerChoices.h"
-#include "platform/AgentLauncher.h"
-#include "platform/InstallerSession.h"
+#include "platform/frontend/AgentLauncher.h"
+#include "platform/frontend/InstallerSession.h"
 
 namespace browse::picker {
 

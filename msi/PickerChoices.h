@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "frontend/decoder/DecodedRecord.h"
-#include "platform/InstallerSession.h"
+#include "platform/frontend/InstallerSession.h"
 
 namespace browse::picker {
 

@@ -11,7 +11,7 @@
 #include "confighost/DocumentDecoder.h"
 #include "confighost/XmlReader.h"
 #include "platform/Utf.h"
-#include "platform/XmlLite.h"
+#include "platform/host/XmlLite.h"
 
 namespace confighost {
 namespace {

@@ -74,8 +74,8 @@ std::int32_t ParseInteger(const Fields& fields, int field, std::size_t record) {
 }
 
 bool ParseFlag(const Fields& fields, int field, std::size_t record) {
-    if (fields[field] == u"true") return true;
-    if (fields[field] == u"false") return false;
+    if (fields[field] == TrueWord) return true;
+    if (fields[field] == FalseWord) return false;
     RefuseField(record, field, fields[field], "\"true\" or \"false\"");
 }
 

@@ -13,13 +13,9 @@
 #include <vector>
 
 #include "frontend/decoder/DecodedRecord.h"
+#include "records/StreamFormat.h"
 
 namespace browse::frontend {
-
-inline constexpr char16_t RecordSeparator = u'\u0001';
-inline constexpr char16_t FieldSeparator = u'\u0002';
-inline constexpr char16_t ListJoiner = u'$';
-inline constexpr int FieldCount = 13;
 
 // A stream that cannot be decoded; what() is one line that names the record and the field at fault.
 class StreamDecodeError : public std::runtime_error {

@@ -30,18 +30,18 @@ inline void AppendAscii(std::string& bytes, const std::string& text) {
 
 inline void AppendList(std::string& bytes, const std::vector<std::u16string>& list) {
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i > 0) AppendText(bytes, u"$");
+        if (i > 0) AppendText(bytes, std::u16string(1, browse::ListJoiner));
         AppendText(bytes, list[i]);
     }
 }
 
 // The stream the agent would write for these records.
 inline std::string Encode(const std::vector<browse::frontend::DecodedRecord>& records) {
-    const std::u16string field(1, browse::frontend::FieldSeparator);
+    const std::u16string field(1, browse::FieldSeparator);
     std::string bytes;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const browse::frontend::DecodedRecord& r = records[i];
-        if (i > 0) AppendText(bytes, std::u16string(1, browse::frontend::RecordSeparator));
+        if (i > 0) AppendText(bytes, std::u16string(1, browse::RecordSeparator));
         AppendAscii(bytes, std::to_string(r.kind));
         AppendText(bytes, field);
         AppendAscii(bytes, std::to_string(r.id));
@@ -53,7 +53,7 @@ inline std::string Encode(const std::vector<browse::frontend::DecodedRecord>& re
         }
         AppendAscii(bytes, std::to_string(r.state));
         AppendText(bytes, field);
-        AppendAscii(bytes, r.isApplication ? "true" : "false");
+        AppendText(bytes, r.isApplication ? browse::TrueWord : browse::FalseWord);
         for (const std::u16string* text : {&field, &r.poolState, &field, &r.runtimeVersion, &field, &r.pipelineMode})
             AppendText(bytes, *text);
     }

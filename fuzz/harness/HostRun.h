@@ -14,17 +14,20 @@
 
 #include "apphost/MessageTrail.h"
 #include "confighost/ConfigHost.h"
+#include "confighost/InProcessServer.h"
 #include "iis/IIsBrowser.h"
 #include "platform/Ole32.h"
 #include "records/BrowseItem.h"
 
 namespace fuzzharness {
 
-// A throwaway machine folder that BROWSEAGENT_MACHINE points at while it lives; only its configuration
-// file matters, since the browser is built without the IIS probe.
+// A throwaway machine folder that BROWSEAGENT_MACHINE points at while it lives, its admin manager served
+// by the configuration host; only its configuration file matters, since the browser is built without the
+// IIS probe.
 class HostMachine {
 public:
     HostMachine() {
+        confighost::RegisterInProcessServer();
         std::random_device random;
         root_ = std::filesystem::temp_directory_path() /
                 ("browseagent-fuzz-" + std::to_string(random()) + "-" + std::to_string(random()));
@@ -61,19 +64,19 @@ enum class Run { Sites, AppPools };
 // applications and directories; a pool run lists pools, which keep every field but their own four at its
 // default. Every record's text has exactly twelve field separators of its own making.
 inline std::string RecordProblem(Run run, const browse::BrowseItem& record, bool afterSite) {
-    using browse::BrowseItemKind;
-    const auto kind = static_cast<BrowseItemKind>(record.kind);
+    using browse::RecordKind;
+    const auto kind = static_cast<RecordKind>(record.kind);
     if (run == Run::AppPools) {
-        if (kind != BrowseItemKind::AppPool) return "a pool run listed a record of kind " + std::to_string(record.kind);
+        if (kind != RecordKind::AppPool) return "a pool run listed a record of kind " + std::to_string(record.kind);
         if (record.id != -1 || record.state != -1 || record.isApplication || !record.metabasePath.empty() ||
             !record.physicalPath.empty() || !record.httpBindings.empty() || !record.httpsBindings.empty() ||
             !record.certificates.empty())
             return "a pool record has a field of another kind filled";
-    } else if (kind == BrowseItemKind::Application) {
+    } else if (kind == RecordKind::Application) {
         if (!afterSite) return "an application record comes before any site";
         if (record.state != -1 || !record.httpBindings.empty() || record.poolState != u"???")
             return "an application record has a site's or a pool's field filled";
-    } else if (kind != BrowseItemKind::Site) {
+    } else if (kind != RecordKind::Site) {
         return "a site run listed a record of kind " + std::to_string(record.kind);
     }
     return {};
@@ -109,7 +112,7 @@ inline std::string BrowseOnce(Run run) {
                 break;
             }
             problem = RecordProblem(run, *item, afterSite);
-            afterSite = afterSite || item->kind == static_cast<std::int32_t>(browse::BrowseItemKind::Site);
+            afterSite = afterSite || item->kind == static_cast<std::int32_t>(browse::RecordKind::Site);
             if (problem.empty()) problem = FramingProblem(item->Serialize());
         }
     }

@@ -3,7 +3,7 @@
 
 #include "msi/IisPicker.h"
 #include "platform/CallingConvention.h"
-#include "platform/InstallerSession.h"
+#include "platform/frontend/InstallerSession.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ constexpr int ExitNotRun = 1;
 // Another agent holds the instance event. An event that cannot be created at all does not stop the
 // agent: it then carries on as the only instance.
 bool AnotherAgentRuns(HandleHolder& instanceEvent) {
-    instanceEvent.Attach(win::CreateEventW(nullptr, win::FALSE, win::FALSE, PipeName));
+    instanceEvent.Reset(win::CreateEventW(nullptr, win::FALSE, win::FALSE, PipeName));
     return instanceEvent.Get() != nullptr && win::GetLastError() == win::ERROR_ALREADY_EXISTS;
 }
 

@@ -1,26 +1,15 @@
-// Owns one Win32 handle and closes it on every way out.
+// The agent's owners of Win32 handles, each closing what it holds on every way out: the platform's one
+// holder template, with the empty value each kind of handle has.
 #pragma once
 
-#include "platform/WinTypes.h"
+#include "platform/Holders.h"
 
 namespace browse {
 
-class HandleHolder {
-public:
-    HandleHolder() = default;
-    HandleHolder(const HandleHolder&) = delete;
-    HandleHolder& operator=(const HandleHolder&) = delete;
-    virtual ~HandleHolder();
+// The instance event: CreateEventW answers null when it fails.
+using HandleHolder = win::UniqueHandle;
 
-    // Closes the handle if one is held; the holder is empty afterwards.
-    virtual void Close();
-
-    // Takes over `handle`, closing the one held before; attaching the held handle again changes nothing.
-    void Attach(win::HANDLE handle);
-    win::HANDLE Get() const { return handle_; }
-
-private:
-    win::HANDLE handle_ = nullptr;
-};
+// The pipe's client end: CreateFileW answers INVALID_HANDLE_VALUE when it fails, which is never closed.
+using FileHandleHolder = win::UniqueFileHandle;
 
 }  // namespace browse

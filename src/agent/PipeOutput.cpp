@@ -4,8 +4,7 @@
 
 namespace browse {
 
-HandleHolder PipeHandle;
-bool PipeConnected = false;
+FileHandleHolder PipeHandle;
 
 namespace {
 
@@ -16,15 +15,13 @@ constexpr int PipePathCapacity = 260;
 bool ConnectPipe() {
     win::WCHAR path[PipePathCapacity] = {};
     win::wsprintfW(path, u"\\\\.\\pipe\\%s", PipeName);
-    const win::HANDLE pipe = win::CreateFileW(path, win::GENERIC_WRITE, win::FILE_SHARE_READ, nullptr,
-                                              win::OPEN_EXISTING, win::FILE_ATTRIBUTE_NORMAL, nullptr);
-    PipeHandle.Attach(pipe);
-    PipeConnected = pipe != win::INVALID_HANDLE_VALUE;
-    return PipeConnected;
+    PipeHandle.Reset(win::CreateFileW(path, win::GENERIC_WRITE, win::FILE_SHARE_READ, nullptr, win::OPEN_EXISTING,
+                                      win::FILE_ATTRIBUTE_NORMAL, nullptr));
+    return PipeConnected();
 }
 
 void SendText(const win::WideString& text) {
-    if (!PipeConnected || text.empty()) return;
+    if (!PipeConnected() || text.empty()) return;
     win::DWORD written = 0;
     const auto bytes = static_cast<win::DWORD>(text.size() * sizeof(char16_t));
     if (!win::WriteFile(PipeHandle.Get(), text.data(), bytes, &written, nullptr)) return;

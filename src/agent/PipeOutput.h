@@ -11,9 +11,12 @@ inline constexpr char16_t PipeName[] = u"__BrowseIIsPipe__";
 
 // The client end of the pipe. Static, so the process exit closes it after the entry has returned: the
 // FrontEnd sees the end of the stream only then.
-extern HandleHolder PipeHandle;
+extern FileHandleHolder PipeHandle;
+
 // Whether the pipe was opened; nothing is sent without it.
-extern bool PipeConnected;
+inline bool PipeConnected() {
+    return static_cast<bool>(PipeHandle);
+}
 
 // Opens "\\.\pipe\__BrowseIIsPipe__" for writing, once and without waiting; true when it is open.
 bool ConnectPipe();

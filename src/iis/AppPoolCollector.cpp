@@ -20,7 +20,7 @@ bool AppPoolCollector::operator()(const ElementRef& pool) const {
     if (!pool) return false;
     auto record = std::make_unique<BrowseItem>();
     record->name = ReadPropertyText(pool, u"name");
-    record->kind = static_cast<std::int32_t>(BrowseItemKind::AppPool);
+    record->kind = static_cast<std::int32_t>(RecordKind::AppPool);
     KeepStringForm(pool, u"managedRuntimeVersion", record->runtimeVersion);
     KeepStringForm(pool, u"managedPipelineMode", record->pipelineMode);
     KeepStringForm(pool, u"state", record->poolState);

@@ -15,7 +15,7 @@ constexpr char16_t RootPath[] = u"/";
 
 std::unique_ptr<BrowseItem> NewApplicationRecord(WideString name, WideString metabasePath, bool isApplication) {
     auto record = std::make_unique<BrowseItem>();
-    record->kind = static_cast<std::int32_t>(BrowseItemKind::Application);
+    record->kind = static_cast<std::int32_t>(RecordKind::Application);
     record->name = std::move(name);
     record->isApplication = isApplication;
     record->metabasePath = std::move(metabasePath);

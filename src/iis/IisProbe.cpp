@@ -29,7 +29,7 @@ bool IisFolderExists() {
 std::int32_t ReadNumber(const RegistryKey& key, const char16_t* name) {
     std::array<win::BYTE, 4> bytes{};
     win::DWORD size = static_cast<win::DWORD>(bytes.size());
-    if (win::RegQueryValueExW(key.keyHandle, name, nullptr, nullptr, bytes.data(), &size) !=
+    if (win::RegQueryValueExW(key.Handle(), name, nullptr, nullptr, bytes.data(), &size) !=
         static_cast<win::LSTATUS>(win::ERROR_SUCCESS))
         return 0;
     const std::uint32_t bits = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -40,7 +40,7 @@ std::int32_t ReadNumber(const RegistryKey& key, const char16_t* name) {
 void ReadInstalledVersion(IisVersion& installed) {
     if (!IisFolderExists()) return;
     RegistryKey key(InetStpKey);
-    if (key.keyHandle == nullptr) return;
+    if (key.Handle() == nullptr) return;
     const std::int32_t major = ReadNumber(key, u"MajorVersion");
     const std::int32_t minor = ReadNumber(key, u"MinorVersion");
     installed = IisVersion{std::max(major, 0), std::max(minor, 0), 0, 0};

@@ -9,17 +9,11 @@ constexpr win::REGSAM ReadWriteAccess = win::KEY_READ | win::KEY_WRITE;
 
 }  // namespace
 
-RegistryKey::RegistryKey(const WideString& subKey) : subKeyPath(subKey) {
+RegistryKey::RegistryKey(const WideString& subKey) {
     win::HKEY opened = nullptr;
-    if (win::RegOpenKeyExW(win::HKEY_LOCAL_MACHINE, subKeyPath.c_str(), 0, ReadWriteAccess, &opened) ==
+    if (win::RegOpenKeyExW(win::HKEY_LOCAL_MACHINE, subKey.c_str(), 0, ReadWriteAccess, &opened) ==
         static_cast<win::LSTATUS>(win::ERROR_SUCCESS))
-        keyHandle = opened;
-}
-
-void RegistryKey::Close() {
-    if (keyHandle == nullptr) return;
-    win::RegCloseKey(keyHandle);
-    keyHandle = nullptr;
+        key_.Reset(opened);
 }
 
 }  // namespace browse

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Advapi32.h"
+#include "platform/Holders.h"
 
 namespace browse {
 
@@ -10,16 +11,19 @@ using win::WideString;
 
 class RegistryKey {
 public:
-    // Never raises on account of the registry: a key that cannot be opened leaves `keyHandle` null.
+    // Never raises on account of the registry: a key that cannot be opened leaves the handle null.
     explicit RegistryKey(const WideString& subKey);
     RegistryKey(const RegistryKey&) = delete;
     RegistryKey& operator=(const RegistryKey&) = delete;
-    ~RegistryKey() { Close(); }
 
-    void Close();
+    // The open key, for reading its values; null when it could not be opened or has been closed.
+    win::HKEY Handle() const { return key_.Get(); }
 
-    win::HKEY keyHandle = nullptr;
-    WideString subKeyPath;
+    // Closes the key; closing again does nothing.
+    void Close() { key_.Reset(); }
+
+private:
+    win::UniqueRegistryKey key_;
 };
 
 }  // namespace browse

@@ -1,8 +1,6 @@
 #include "iis/SiteCollector.h"
 
-#include <array>
 #include <memory>
-#include <utility>
 
 #include "apphost/CollectionWalk.h"
 #include "apphost/ElementNavigation.h"
@@ -11,21 +9,13 @@
 #include "iis/BindingDecoder.h"
 #include "iis/MetabasePath.h"
 #include "iis/PropertyText.h"
+#include "platform/AsciiCase.h"
 #include "platform/Holders.h"
+#include "records/StreamFormat.h"
 
 namespace browse {
 
 namespace {
-
-constexpr std::array<std::pair<const char16_t*, SiteState>, 7> StateWords{{
-    {u"STARTING", SiteState::Starting},
-    {u"STARTED", SiteState::Started},
-    {u"STOPPING", SiteState::Stopping},
-    {u"STOPPED", SiteState::Stopped},
-    {u"PAUSING", SiteState::Pausing},
-    {u"PAUSED", SiteState::Paused},
-    {u"CONTINUING", SiteState::Continuing},
-}};
 
 std::int32_t ReadSiteId(const ElementRef& site) {
     win::UniqueVariant id;
@@ -36,7 +26,7 @@ std::int32_t ReadSiteId(const ElementRef& site) {
 // Everything the site element itself says; the record is listed only once all of it was read.
 std::unique_ptr<BrowseItem> NewSiteRecord(const ElementRef& site) {
     auto record = std::make_unique<BrowseItem>();
-    record->kind = static_cast<std::int32_t>(BrowseItemKind::Site);
+    record->kind = static_cast<std::int32_t>(RecordKind::Site);
     record->id = ReadSiteId(site);
     record->name = ReadPropertyText(site, u"name");
     record->isApplication = true;
@@ -48,12 +38,8 @@ std::unique_ptr<BrowseItem> NewSiteRecord(const ElementRef& site) {
 }  // namespace
 
 std::int32_t SiteStateCode(const WideString& stateText) {
-    if (stateText.empty()) return static_cast<std::int32_t>(SiteState::Unknown);
-    WideString folded = stateText;
-    for (char16_t& c : folded)
-        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    for (const auto& [word, state] : StateWords)
-        if (folded == word) return static_cast<std::int32_t>(state);
+    for (const auto& [state, word] : SiteStateWords)
+        if (win::EqualsIgnoringAsciiCase(std::u16string_view(stateText), word)) return static_cast<std::int32_t>(state);
     return static_cast<std::int32_t>(SiteState::Unknown);
 }
 

@@ -4,12 +4,23 @@
 
 #include <utility>
 
+#include "Advapi32.h"
+#include "Kernel32.h"
 #include "OleAut32.h"
 #include "WinTypes.h"
 
 namespace win {
 
-template <typename T, auto Release, T Empty = T{}>
+// Whether `value` is a resource to release: anything but the holder's empty value.
+template <typename T, T Empty>
+constexpr bool IsNot(T value) {
+    return value != Empty;
+}
+
+// Holds one resource of type T and releases it with Release. An empty holder holds Empty; Valid tells a
+// resource from the values that are none (by default, Empty alone), which are held as Empty and never
+// released. Taking over the value already held changes nothing.
+template <typename T, auto Release, T Empty = T{}, auto Valid = &IsNot<T, Empty>>
 class UniqueResource {
 public:
     UniqueResource() = default;
@@ -30,16 +41,30 @@ public:
     }
     T Detach() { return std::exchange(value_, Empty); }
     void Reset(T value = Empty) {
-        T old = std::exchange(value_, value);
-        if (old != Empty) Release(old);
+        if (value == value_) return;
+        T old = std::exchange(value_, Valid(value) ? value : Empty);
+        if (Valid(old)) Release(old);
     }
-    explicit operator bool() const { return value_ != Empty; }
+    explicit operator bool() const { return Valid(value_); }
 
 private:
     T value_ = Empty;
 };
 
 using UniqueBstr = UniqueResource<BSTR, &SysFreeString>;
+
+// A kernel object's handle (an event, a process): null is none.
+using UniqueHandle = UniqueResource<HANDLE, &CloseHandle>;
+
+// An open registry key: null is none.
+using UniqueRegistryKey = UniqueResource<HKEY, &RegCloseKey>;
+
+// A file's or a pipe's handle: CreateFileW answers INVALID_HANDLE_VALUE, not null, when it fails, so
+// that value is none as well, and is held as null.
+inline bool IsOpenFile(HANDLE handle) {
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+using UniqueFileHandle = UniqueResource<HANDLE, &CloseHandle, nullptr, &IsOpenFile>;
 
 // A VARIANT that is cleared when the holder goes.
 class UniqueVariant {

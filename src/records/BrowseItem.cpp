@@ -8,8 +8,6 @@
 namespace browse {
 namespace {
 
-constexpr char16_t Placeholder[] = u"???";
-
 void AppendNumber(WideString& text, std::int32_t value) {
     // Decimal digits are ASCII, so widening them one by one is exact.
     std::array<char, 12> digits;
@@ -38,10 +36,10 @@ void AppendField(WideString& text, const std::vector<WideString>& list) {
 // The length of a record's text, less its numbers, so that the text is made in one allocation.
 std::size_t TextLength(const BrowseItem& item) {
     constexpr std::size_t NumberRoom = 3 * 11;  // three numbers of at most eleven characters
-    constexpr std::size_t Separators = 12;
+    constexpr std::size_t Separators = FieldCount - 1;
     std::size_t length = NumberRoom + Separators + item.metabasePath.size() + item.name.size() +
                          item.physicalPath.size() + item.poolState.size() + item.runtimeVersion.size() +
-                         item.pipelineMode.size() + std::char_traits<char16_t>::length(u"false");
+                         item.pipelineMode.size() + FalseWord.size();
     for (const std::vector<WideString>* list : {&item.httpBindings, &item.httpsBindings, &item.certificates})
         for (const WideString& element : *list) length += element.size() + 1;
     return length;
@@ -54,7 +52,7 @@ BrowseItem::BrowseItem() : kind(0), id(0), state(0), isApplication(false) {
 }
 
 void BrowseItem::Reset() {
-    kind = static_cast<std::int32_t>(BrowseItemKind::None);
+    kind = static_cast<std::int32_t>(RecordKind::None);
     id = -1;
     metabasePath.clear();
     name.clear();
@@ -81,7 +79,7 @@ WideString BrowseItem::Serialize() const {
     AppendField(text, httpsBindings);
     AppendField(text, certificates);
     AppendField(text, state);
-    AppendField(text, isApplication ? u"true" : u"false");
+    AppendField(text, isApplication ? TrueWord : FalseWord);
     AppendField(text, poolState);
     AppendField(text, runtimeVersion);
     text += pipelineMode;  // the last field has no separator after it

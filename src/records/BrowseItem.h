@@ -6,27 +6,11 @@
 #include <vector>
 
 #include "platform/WinTypes.h"
+#include "records/StreamFormat.h"
 
 namespace browse {
 
 using win::WideString;
-
-enum class BrowseItemKind : std::int32_t { None = 0, AppPool = 2, Site = 3, Application = 4 };
-
-enum class SiteState : std::int32_t {
-    Unknown = -1,
-    Starting = 1,
-    Started = 2,
-    Stopping = 3,
-    Stopped = 4,
-    Pausing = 5,
-    Paused = 6,
-    Continuing = 7,
-};
-
-inline constexpr char16_t FieldSeparator = u'\u0002';
-inline constexpr char16_t RecordSeparator = u'\u0001';
-inline constexpr char16_t ListJoiner[] = u"$";
 
 struct BrowseItem {
     BrowseItem();
@@ -45,7 +29,7 @@ struct BrowseItem {
     WideString runtimeVersion;
     WideString pipelineMode;
 
-    // The record's text: thirteen fields, a FieldSeparator after each of the first twelve.
+    // The record's text: FieldCount fields, a FieldSeparator after each but the last.
     WideString Serialize() const;
 
 private:

@@ -7,8 +7,8 @@
 
 #include "agent/HandleHolder.h"
 #include "agent/PipeOutput.h"
-#include "platform/AgentLauncher.h"
 #include "platform/Kernel32.h"
+#include "platform/frontend/AgentLauncher.h"
 #include "support/Paths.h"
 #include "support/TempMachine.h"
 
@@ -62,7 +62,7 @@ TEST(AgentProcessTest, SecondAgentWhileTheFirstRunsExitsOneWithoutOpeningThePipe
     testsupport::TempMachine machine;
     testsupport::ScopedMachineVariable onMachine(machine.Dir());
     HandleHolder firstAgent;
-    firstAgent.Attach(win::CreateEventW(nullptr, win::FALSE, win::FALSE, PipeName));
+    firstAgent.Reset(win::CreateEventW(nullptr, win::FALSE, win::FALSE, PipeName));
     ASSERT_EQ(win::GetLastError(), win::ERROR_SUCCESS);
     ExpectNotRun(RunAgent(LaunchOn(machine)));
 }
@@ -92,7 +92,7 @@ TEST(AgentProcessTest, InstanceEventGoesWithTheAgent) {
     ASSERT_EQ(RunAgent(LaunchOn(machine)).exitCode, 0);
     testsupport::ScopedMachineVariable onMachine(machine.Dir());
     HandleHolder next;
-    next.Attach(win::CreateEventW(nullptr, win::FALSE, win::FALSE, PipeName));
+    next.Reset(win::CreateEventW(nullptr, win::FALSE, win::FALSE, PipeName));
     EXPECT_EQ(win::GetLastError(), win::ERROR_SUCCESS);
 }
 

@@ -28,15 +28,15 @@ int FakeBrowser::Browse(ItemList& items) {
 
 std::vector<BrowseItem> SampleRecords() {
     std::vector<BrowseItem> records(3);
-    records[0].kind = static_cast<std::int32_t>(BrowseItemKind::Site);
+    records[0].kind = static_cast<std::int32_t>(RecordKind::Site);
     records[0].id = 1;
     records[0].name = u"Default Web Site";
     records[0].httpBindings = {u"*:80:"};
     records[0].isApplication = true;
-    records[1].kind = static_cast<std::int32_t>(BrowseItemKind::Application);
+    records[1].kind = static_cast<std::int32_t>(RecordKind::Application);
     records[1].name = u"Default Web Site/app";
     records[1].isApplication = true;
-    records[2].kind = static_cast<std::int32_t>(BrowseItemKind::AppPool);
+    records[2].kind = static_cast<std::int32_t>(RecordKind::AppPool);
     records[2].name = u"DefaultAppPool";
     return records;
 }
@@ -72,15 +72,13 @@ std::vector<std::string> CallsNamed(const std::vector<std::string>& prefixes) {
 }
 
 EntryTest::EntryTest() {
-    PipeHandle.Close();
-    PipeConnected = false;
+    PipeHandle.Reset();
     win::seams::ClearRecordedCalls();
     win::seams::ResetFaults();
 }
 
 EntryTest::~EntryTest() {
-    PipeHandle.Close();
-    PipeConnected = false;
+    PipeHandle.Reset();
     win::posix::OverrideCommandLine(std::nullopt);
     win::posix::SetAfterPipeWriteHook({});
     win::seams::ResetFaults();
@@ -96,7 +94,7 @@ int EntryTest::RunEntry(std::optional<std::vector<BrowseItem>> records, int brow
         if (!records) return nullptr;
         return std::make_unique<FakeBrowser>(*records, browseResult);
     });
-    PipeHandle.Close();
+    PipeHandle.Reset();
     return exitCode;
 }
 

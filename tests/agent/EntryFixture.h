@@ -11,7 +11,7 @@
 
 #include "agent/AgentEntry.h"
 #include "iis/BrowserBase.h"
-#include "platform/posix/PipeServer.h"
+#include "platform/frontend/posix/PipeServer.h"
 #include "records/BrowseItem.h"
 #include "support/TempMachine.h"
 

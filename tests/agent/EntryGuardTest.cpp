@@ -15,11 +15,11 @@ using Calls = std::vector<std::string>;
 TEST_F(EntryTest, SecondAgentExitsOneWithoutTouchingThePipeOrCom) {
     Serve();
     HandleHolder firstAgent;
-    firstAgent.Attach(win::CreateEventW(nullptr, win::FALSE, win::FALSE, PipeName));
+    firstAgent.Reset(win::CreateEventW(nullptr, win::FALSE, win::FALSE, PipeName));
     ASSERT_EQ(win::GetLastError(), win::ERROR_SUCCESS);
     EXPECT_EQ(RunEntry(SampleRecords()), 1);
     EXPECT_EQ(PipeHandle.Get(), nullptr);
-    EXPECT_FALSE(PipeConnected);
+    EXPECT_FALSE(PipeConnected());
     EXPECT_FALSE(browserCreated);
     EXPECT_TRUE(CallsNamed({"CoInitialize"}).empty());
     std::string bytes;
@@ -29,9 +29,16 @@ TEST_F(EntryTest, SecondAgentExitsOneWithoutTouchingThePipeOrCom) {
 
 TEST_F(EntryTest, NoPipeServerExitsOneWithoutStartingCom) {
     EXPECT_EQ(RunEntry(SampleRecords()), 1);
-    EXPECT_FALSE(PipeConnected);
+    EXPECT_FALSE(PipeConnected());
     EXPECT_FALSE(browserCreated);
     EXPECT_TRUE(CallsNamed({"CoInitialize", "WriteFile"}).empty());
+}
+
+// The failed open left INVALID_HANDLE_VALUE, which the pipe's holder takes for no handle: letting the
+// holder go (as process exit does, and RunEntry after the run) closes nothing.
+TEST_F(EntryTest, NoPipeServerLeavesNoHandleToClose) {
+    EXPECT_EQ(RunEntry(SampleRecords()), 1);
+    EXPECT_EQ(CallsNamed({"CloseHandle"}), Calls{});
 }
 
 TEST_F(EntryTest, NoMachineAtAllExitsOne) {
@@ -53,14 +60,14 @@ TEST_F(EntryTest, InstanceEventExistsForTheWholeRunAndGoesWithIt) {
     std::optional<win::DWORD> duringRun;
     const int exitCode = AgentEntry([&]() -> std::unique_ptr<BrowserBase> {
         HandleHolder probe;
-        probe.Attach(win::CreateEventW(nullptr, win::FALSE, win::FALSE, PipeName));
+        probe.Reset(win::CreateEventW(nullptr, win::FALSE, win::FALSE, PipeName));
         duringRun = win::GetLastError();
         return nullptr;
     });
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(duringRun, win::ERROR_ALREADY_EXISTS);
     HandleHolder after;
-    after.Attach(win::CreateEventW(nullptr, win::FALSE, win::FALSE, PipeName));
+    after.Reset(win::CreateEventW(nullptr, win::FALSE, win::FALSE, PipeName));
     EXPECT_EQ(win::GetLastError(), win::ERROR_SUCCESS);
 }
 

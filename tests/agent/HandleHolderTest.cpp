@@ -1,8 +1,10 @@
-// The holder closes what it holds exactly once; a named event shows whether its handle is still open.
+// The holders close what they hold exactly once, and the pipe's takes CreateFileW's failure value for none;
+// a named event shows whether its handle is still open.
 #include <gtest/gtest.h>
 
 #include "agent/HandleHolder.h"
 #include "platform/Kernel32.h"
+#include "platform/TestSeams.h"
 #include "support/TempMachine.h"
 
 namespace browse {
@@ -15,7 +17,7 @@ protected:
     // Whether some handle to `name` is still open.
     static bool Exists(const char16_t* name) {
         HandleHolder probe;
-        probe.Attach(Open(name));
+        probe.Reset(Open(name));
         return win::GetLastError() == win::ERROR_ALREADY_EXISTS;
     }
 
@@ -26,7 +28,7 @@ protected:
 TEST_F(HandleHolderTest, DestructionClosesTheHandle) {
     {
         HandleHolder holder;
-        holder.Attach(Open(u"a"));
+        holder.Reset(Open(u"a"));
         EXPECT_TRUE(Exists(u"a"));
     }
     EXPECT_FALSE(Exists(u"a"));
@@ -34,30 +36,46 @@ TEST_F(HandleHolderTest, DestructionClosesTheHandle) {
 
 TEST_F(HandleHolderTest, AttachingAnotherHandleClosesTheOldOne) {
     HandleHolder holder;
-    holder.Attach(Open(u"a"));
-    holder.Attach(Open(u"b"));
+    holder.Reset(Open(u"a"));
+    holder.Reset(Open(u"b"));
     EXPECT_FALSE(Exists(u"a"));
     EXPECT_TRUE(Exists(u"b"));
-    holder.Attach(nullptr);
+    holder.Reset(nullptr);
     EXPECT_FALSE(Exists(u"b"));
 }
 
 TEST_F(HandleHolderTest, AttachingTheHeldHandleKeepsItOpen) {
     HandleHolder holder;
-    holder.Attach(Open(u"a"));
-    holder.Attach(holder.Get());
+    holder.Reset(Open(u"a"));
+    holder.Reset(holder.Get());
     EXPECT_TRUE(Exists(u"a"));
     EXPECT_NE(holder.Get(), nullptr);
 }
 
 TEST_F(HandleHolderTest, CloseEmptiesTheHolderAndMayBeRepeated) {
     HandleHolder holder;
-    holder.Attach(Open(u"a"));
-    holder.Close();
+    holder.Reset(Open(u"a"));
+    holder.Reset();
     EXPECT_EQ(holder.Get(), nullptr);
     EXPECT_FALSE(Exists(u"a"));
-    holder.Close();
+    holder.Reset();
     EXPECT_EQ(holder.Get(), nullptr);
+}
+
+// CreateFileW's failure value is no handle to the pipe's holder: it is empty, and lets go of nothing.
+TEST_F(HandleHolderTest, FileHolderTakesTheInvalidValueForNoHandle) {
+    win::seams::ClearRecordedCalls();
+    {
+        FileHandleHolder pipe;
+        pipe.Reset(win::INVALID_HANDLE_VALUE);
+        EXPECT_FALSE(pipe);
+        EXPECT_EQ(pipe.Get(), nullptr);
+        pipe.Reset(Open(u"a"));
+        EXPECT_TRUE(pipe);
+        pipe.Reset(win::INVALID_HANDLE_VALUE);
+        EXPECT_FALSE(Exists(u"a"));
+    }
+    EXPECT_EQ(win::seams::RecordedCalls(), std::vector<std::string>{});
 }
 
 }  // namespace

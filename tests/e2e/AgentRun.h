@@ -6,7 +6,7 @@
 
 #include "iis/RecordLines.h"
 #include "iis/TestMachine.h"
-#include "platform/AgentLauncher.h"
+#include "platform/frontend/AgentLauncher.h"
 #include "support/Paths.h"
 
 namespace iistest {

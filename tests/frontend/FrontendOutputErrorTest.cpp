@@ -7,6 +7,7 @@
 
 #include "frontend/FrontendProcess.h"
 #include "frontend/WireText.h"
+#include "records/StreamFormat.h"
 
 namespace frontendtest {
 namespace {
@@ -25,7 +26,7 @@ void PrintTo(const Target& c, std::ostream* out) {
 std::string LargeStream() {
     std::u16string text;
     for (int i = 0; i < 20000; ++i) {
-        if (i > 0) text += u'\u0001';
+        if (i > 0) text += browse::RecordSeparator;
         text += wiretext::Pool(u"Pool " + std::u16string(40, u'x'), u"Started", u"v4.0", u"Integrated");
     }
     return wiretext::Bytes(text);

@@ -7,6 +7,7 @@
 
 #include "frontend/FrontendProcess.h"
 #include "frontend/WireText.h"
+#include "records/StreamFormat.h"
 
 namespace frontendtest {
 namespace {
@@ -189,7 +190,7 @@ TEST_P(FrontendUndecodable, IsItsOwnFailure) {
 
 std::u16string WithElevenSeparators() {
     std::u16string text = PoolRecord;
-    return text.erase(text.rfind(u'\u0002'), 1);
+    return text.erase(text.rfind(browse::FieldSeparator), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,7 @@
 #include "frontend/WireText.h"
 
+#include "records/StreamFormat.h"
+
 namespace wiretext {
 namespace {
 
@@ -15,11 +17,11 @@ std::u16string Join(std::initializer_list<std::u16string_view> pieces, char16_t 
 }  // namespace
 
 std::u16string Record(std::initializer_list<std::u16string_view> fields) {
-    return Join(fields, u'\u0002');
+    return Join(fields, browse::FieldSeparator);
 }
 
 std::u16string Stream(std::initializer_list<std::u16string_view> records) {
-    return Join(records, u'\u0001');
+    return Join(records, browse::RecordSeparator);
 }
 
 std::string Bytes(std::u16string_view text) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hostile/HostileRun.h"
+#include "records/StreamFormat.h"
 
 namespace hostile {
 namespace {
@@ -26,7 +27,7 @@ std::string ThreeSitesAndPools() {
 // The bytes of the first record: everything before the first record separator.
 std::string FirstRecord(const std::string& stream) {
     for (std::size_t i = 0; i + 1 < stream.size(); i += 2)
-        if (stream[i] == '\x01' && stream[i + 1] == '\0') return stream.substr(0, i);
+        if (stream[i] == char(browse::RecordSeparator) && stream[i + 1] == '\0') return stream.substr(0, i);
     return stream;
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontend/decoder/StreamDecoder.h"
-#include "platform/AgentLauncher.h"
+#include "platform/frontend/AgentLauncher.h"
 #include "support/Paths.h"
 #include "support/TempMachine.h"
 

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "hostile/HostileRun.h"
-#include "platform/posix/PipeServer.h"
+#include "platform/frontend/posix/PipeServer.h"
 
 namespace hostile {
 namespace {

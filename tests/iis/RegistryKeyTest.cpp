@@ -30,8 +30,7 @@ TEST_F(RegistryKeyTest, ExistingKeyIsOpenedForReadAndWriteAndClosedOnce) {
     UseMachine use(machine_.Dir());
     {
         browse::RegistryKey key(u"SOFTWARE\\Microsoft\\InetStp");
-        EXPECT_NE(key.keyHandle, nullptr);
-        EXPECT_EQ(key.subKeyPath, u"SOFTWARE\\Microsoft\\InetStp");
+        EXPECT_NE(key.Handle(), nullptr);
         EXPECT_EQ(Closes(), 0);
     }
     EXPECT_EQ(Closes(), 1);
@@ -44,7 +43,7 @@ TEST_F(RegistryKeyTest, ClosingBeforeDestructionClosesOnce) {
     {
         browse::RegistryKey key(u"SOFTWARE\\Microsoft\\InetStp");
         key.Close();
-        EXPECT_EQ(key.keyHandle, nullptr);
+        EXPECT_EQ(key.Handle(), nullptr);
         key.Close();
     }
     EXPECT_EQ(Closes(), 1);
@@ -53,7 +52,7 @@ TEST_F(RegistryKeyTest, ClosingBeforeDestructionClosesOnce) {
 TEST_F(RegistryKeyTest, PathIsPassedOnUnchangedTrailingBackslashIncluded) {
     UseMachine use(machine_.Dir());
     browse::RegistryKey key(u"SOFTWARE\\Microsoft\\InetStp\\");
-    EXPECT_NE(key.keyHandle, nullptr);
+    EXPECT_NE(key.Handle(), nullptr);
     EXPECT_THAT(win::seams::RecordedCalls(),
                 ::testing::Contains("RegOpenKeyExW(SOFTWARE\\Microsoft\\InetStp\\,0x2001f)"));
 }
@@ -62,12 +61,12 @@ TEST_F(RegistryKeyTest, KeyThatCannotBeOpenedLeavesANullHandleAndClosesNothing) 
     UseMachine use(machine_.Dir());
     {
         browse::RegistryKey missing(u"SOFTWARE\\Microsoft\\NoSuchKey");
-        EXPECT_EQ(missing.keyHandle, nullptr);
+        EXPECT_EQ(missing.Handle(), nullptr);
     }
     machine_.MakeRegistryReadOnly();
     {
         browse::RegistryKey readOnly(u"SOFTWARE\\Microsoft\\InetStp");
-        EXPECT_EQ(readOnly.keyHandle, nullptr);
+        EXPECT_EQ(readOnly.Handle(), nullptr);
     }
     EXPECT_EQ(Closes(), 0);
 }

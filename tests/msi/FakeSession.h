@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/InstallerSession.h"
+#include "platform/frontend/InstallerSession.h"
 
 namespace pickertest {
 

@@ -1,5 +1,6 @@
 // COM start and stop per thread, and object creation: the admin manager from the machine's
-// configuration, every other class unregistered, nothing before CoInitialize.
+// configuration, a class found through the server a program registered, every other class unregistered,
+// nothing before CoInitialize.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "confighost/ConfigHost.h"
 #include "platform/AppHostInterfaces.h"
 #include "platform/Holders.h"
+#include "platform/InProcessServers.h"
 #include "platform/Ole32.h"
 #include "platform/TestSeams.h"
 
@@ -151,6 +153,31 @@ const Creation kCreations[] = {
 
 INSTANTIATE_TEST_SUITE_P(Creations, ComCreateInstanceTable, ::testing::ValuesIn(kCreations),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A class of this test program's own, whose server notes what it was asked for.
+constexpr CLSID kTestClass = {0x6b1f2c3d, 0x0a4e, 0x4f51, {0x9c, 0x1d, 0x2e, 0x3f, 0x40, 0x51, 0x62, 0x73}};
+const IID* askedInterface = nullptr;
+
+HRESULT CreateTestObject(REFIID iid, void** object) {
+    askedInterface = &iid;
+    *object = reinterpret_cast<void*>(2);
+    return S_FALSE;
+}
+
+TEST_F(ComApartmentTest, CreatesARegisteredClassThroughItsServer) {
+    OnFreshThread([] {
+        ASSERT_EQ(CoInitialize(nullptr), S_OK);
+        void* object = nullptr;
+        EXPECT_EQ(CoCreateInstance(kTestClass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+                  REGDB_E_CLASSNOTREG);
+        RegisterInProcessServer(kTestClass, CreateTestObject);
+        EXPECT_EQ(CoCreateInstance(kTestClass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object), S_FALSE);
+        EXPECT_EQ(object, reinterpret_cast<void*>(2));
+        ASSERT_NE(askedInterface, nullptr);
+        EXPECT_TRUE(*askedInterface == IID_IUnknown);
+        CoUninitialize();
+    });
+}
 
 HRESULT CreateManager(ComPtr<IAppHostAdminManager>& manager) {
     return CoCreateInstance(CLSID_AppHostAdminManager, nullptr, CLSCTX_INPROC_SERVER, IID_IAppHostAdminManager,

@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "platform/AgentLauncher.h"
 #include "platform/Kernel32.h"
 #include "platform/TestSeams.h"
-#include "platform/posix/PipeServer.h"
+#include "platform/frontend/AgentLauncher.h"
+#include "platform/frontend/posix/PipeServer.h"
 #include "support/TempMachine.h"
 
 namespace win {

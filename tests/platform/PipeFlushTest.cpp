@@ -9,7 +9,7 @@
 
 #include "platform/Kernel32.h"
 #include "platform/TestSeams.h"
-#include "platform/posix/PipeServer.h"
+#include "platform/frontend/posix/PipeServer.h"
 #include "support/TempMachine.h"
 
 namespace win {

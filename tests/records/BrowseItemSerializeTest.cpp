@@ -30,7 +30,7 @@ void PrintTo(const SerializeCase& c, std::ostream* out) {
 }
 
 void DefaultAppPool(BrowseItem& item) {
-    item.kind = static_cast<std::int32_t>(BrowseItemKind::AppPool);
+    item.kind = static_cast<std::int32_t>(RecordKind::AppPool);
     item.name = u"DefaultAppPool";
     item.poolState = u"Started";
     item.runtimeVersion = u"v4.0";
@@ -44,7 +44,7 @@ const SerializeCase SerializeCases[] = {
              u"Integrated"})},
     {"SiteWithTwoHttpBindings",
      [](BrowseItem& item) {
-         item.kind = static_cast<std::int32_t>(BrowseItemKind::Site);
+         item.kind = static_cast<std::int32_t>(RecordKind::Site);
          item.id = 1;
          item.metabasePath = u"IIS://LocalHost/W3SVC/1/ROOT";
          item.name = u"Default Web Site";
@@ -118,7 +118,7 @@ TEST(SerializeBytesTest, WorkedExampleOnTheWire) {
 }
 
 // Whatever a collector leaves alone keeps its default, whatever the kind: the FrontEnd sees them all.
-class KindDefaultsTest : public testing::TestWithParam<BrowseItemKind> {};
+class KindDefaultsTest : public testing::TestWithParam<RecordKind> {};
 
 TEST_P(KindDefaultsTest, UntouchedFieldsKeepTheirDefaults) {
     BrowseItem item;
@@ -133,7 +133,7 @@ TEST_P(KindDefaultsTest, UntouchedFieldsKeepTheirDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, KindDefaultsTest,
-                         testing::Values(BrowseItemKind::AppPool, BrowseItemKind::Site, BrowseItemKind::Application),
+                         testing::Values(RecordKind::AppPool, RecordKind::Site, RecordKind::Application),
                          [](const auto& info) { return "Kind" + std::to_string(static_cast<int>(info.param)); });
 
 struct JoinCase {
@@ -150,7 +150,7 @@ TEST(JoinListTest, JoinsWithoutEscapingOrDroppingEmptyElements) {
         {{u"a", u"", u"b"}, u"a$$b"},
         {{u"$", u"\u0002"}, u"$$\u0002"},
     };
-    for (const JoinCase& c : cases) EXPECT_EQ(JoinList(c.list, ListJoiner), c.expected);
+    for (const JoinCase& c : cases) EXPECT_EQ(JoinList(c.list, WideString(1, ListJoiner)), c.expected);
     EXPECT_EQ(JoinList({u"a", u"b"}, u"--"), u"a--b");
 }
 

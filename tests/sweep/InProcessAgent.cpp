@@ -9,8 +9,8 @@
 #include "confighost/ConfigHost.h"
 #include "frontend/decoder/StreamDecoder.h"
 #include "iis/RunFailureReport.h"
+#include "platform/frontend/posix/PipeServer.h"
 #include "platform/posix/CommandLine.h"
-#include "platform/posix/PipeServer.h"
 #include "support/TempMachine.h"
 
 namespace sweep {
@@ -76,8 +76,7 @@ public:
         win::seams::SetFailableCallObserver({});
         win::seams::ResetFaults();
         win::posix::OverrideCommandLine(std::nullopt);
-        browse::PipeHandle.Close();
-        browse::PipeConnected = false;
+        browse::PipeHandle.Reset();
     }
 };
 

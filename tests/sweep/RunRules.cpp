@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Utf.h"
+#include "records/StreamFormat.h"
 
 namespace sweep {
 namespace {
@@ -14,15 +15,12 @@ namespace {
 using win::seams::Fault;
 using Records = std::vector<DecodedRecord>;
 
-constexpr int SiteKind = 3;
-constexpr int ApplicationKind = 4;
-
 bool IsSite(const DecodedRecord& record) {
-    return record.kind == SiteKind;
+    return record.kind == browse::Code(browse::RecordKind::Site);
 }
 
 bool IsApplication(const DecodedRecord& record) {
-    return record.kind == ApplicationKind && record.isApplication;
+    return record.kind == browse::Code(browse::RecordKind::Application) && record.isApplication;
 }
 
 std::string Describe(const DecodedRecord& record) {
@@ -126,7 +124,7 @@ void ExpectCutShort(const Records& full, std::size_t listed, const Records& got)
 std::vector<Records> Groups(const Records& records) {
     std::vector<Records> groups;
     for (const DecodedRecord& record : records) {
-        if (groups.empty() || record.kind != ApplicationKind) groups.emplace_back();
+        if (groups.empty() || record.kind != browse::Code(browse::RecordKind::Application)) groups.emplace_back();
         groups.back().push_back(record);
     }
     return groups;

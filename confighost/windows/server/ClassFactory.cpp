@@ -5,7 +5,7 @@
 #include <string>
 
 #include "confighost/ConfigHost.h"
-#include "platform/NativeSystemFolder.h"
+#include "platform/host/NativeSystemFolder.h"
 
 namespace confighost {
 namespace {

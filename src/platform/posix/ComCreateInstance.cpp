@@ -1,25 +1,12 @@
-// CoCreateInstance on the simulated machine. The one class it knows is the IIS configuration admin
-// manager, served in-process by our configuration host from the machine's applicationHost.config; a
-// machine without IIS (or no machine at all) has no such class registered.
-#include "confighost/ConfigHost.h"
-#include "platform/AppHostInterfaces.h"
+// CoCreateInstance on the simulated machine: in-process servers only, found in the class table that the
+// program filled at its start (platform/InProcessServers.h). A class nobody registered is not registered,
+// as on a machine without its component.
 #include "platform/Ole32.h"
 #include "platform/TestSeams.h"
+#include "platform/posix/ClassTable.h"
 #include "platform/posix/ComApartment.h"
-#include "platform/posix/Machine.h"
 
 namespace win {
-namespace {
-
-constexpr char16_t kConfigFile[] = u"C:\\Windows\\System32\\inetsrv\\config\\applicationHost.config";
-
-HRESULT CreateAdminManager(REFIID iid, void** object) {
-    const auto configFile = posix::MapWindowsPath(kConfigFile);
-    if (!configFile) return REGDB_E_CLASSNOTREG;
-    return confighost::CreateAdminManager(*configFile, iid, object);
-}
-
-}  // namespace
 
 HRESULT CoCreateInstance(REFCLSID classId, IUnknown* outer, DWORD context, REFIID iid, void** object) {
     if (object == nullptr) return E_POINTER;
@@ -27,10 +14,11 @@ HRESULT CoCreateInstance(REFCLSID classId, IUnknown* outer, DWORD context, REFII
     if (!posix::ComInitializedOnThisThread()) return CO_E_NOTINITIALIZED;
     if (auto fault = seams::ShouldFail(seams::Fault::CoCreateInstance))
         return *fault == seams::FaultMode::Fail ? REGDB_E_CLASSNOTREG : S_OK;
-    if (!(classId == CLSID_AppHostAdminManager) || (context & CLSCTX_INPROC_SERVER) == 0) return REGDB_E_CLASSNOTREG;
-    // The admin manager cannot be aggregated.
+    const CreateServerObject create = posix::FindInProcessServer(classId);
+    if (create == nullptr || (context & CLSCTX_INPROC_SERVER) == 0) return REGDB_E_CLASSNOTREG;
+    // None of our servers can be aggregated.
     if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    return CreateAdminManager(iid, object);
+    return create(iid, object);
 }
 
 }  // namespace win

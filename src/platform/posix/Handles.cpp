@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/Kernel32.h"
+#include "platform/TestSeams.h"
 #include "platform/posix/KernelObject.h"
 
 namespace win::posix {
@@ -67,10 +68,14 @@ DWORD GetLastError() {
 }
 
 // Runs as late as process exit (the pipe holder is a static object), so it touches nothing but the
-// object itself and the trivial last-error slot.
+// object itself and the trivial last-error slot. A value that is no handle (null, INVALID_HANDLE_VALUE)
+// is refused, as Windows does; INVALID_HANDLE_VALUE is recorded too, since no owner should ever hand over
+// the failure value of CreateFileW, and tests check that none does.
 BOOL CloseHandle(HANDLE object) {
     posix::KernelObject* kernelObject = posix::ObjectOf(object);
     if (kernelObject == nullptr) {
+        if (object == INVALID_HANDLE_VALUE && seams::RecordingCalls())
+            seams::RecordCall("CloseHandle(INVALID_HANDLE_VALUE)");
         posix::SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

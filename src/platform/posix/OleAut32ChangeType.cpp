@@ -12,6 +12,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/AsciiCase.h"
 #include "platform/OleAut32.h"
 #include "platform/TestSeams.h"
 #include "platform/posix/OleNumberText.h"
@@ -64,16 +65,6 @@ SourceNumber FromUnsigned(unsigned long long value) {
     number.magnitude = value;
     number.nonZero = value != 0;
     return number;
-}
-
-bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view word) {
-    if (text.size() != word.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-        if (c != word[i]) return false;
-    }
-    return true;
 }
 
 std::u16string_view TextOf(BSTR text) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/AsciiCase.h"
 #include "platform/Kernel32.h"
 #include "platform/TestSeams.h"
 #include "platform/posix/BrokenPipe.h"
@@ -27,15 +28,6 @@ namespace win {
 namespace {
 
 constexpr std::u16string_view PipePrefix = u"\\\\.\\pipe\\";
-
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 // The NAME of "\\.\pipe\NAME", or empty for any other path or a name we cannot serve as one file.
 std::u16string_view PipeName(std::u16string_view path) {

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/FrontendHost.h"
-#include "platform/InstallerSession.h"
 #include "platform/Utf.h"
+#include "platform/frontend/FrontendHost.h"
+#include "platform/frontend/InstallerSession.h"
 
 namespace {
 

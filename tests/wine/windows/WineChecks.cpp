@@ -21,11 +21,11 @@
 #include <string>
 #include <thread>
 
-#include "platform/AgentLauncher.h"
 #include "platform/AppHostInterfaces.h"
-#include "platform/FrontendHost.h"
 #include "platform/Holders.h"
 #include "platform/Kernel32.h"
+#include "platform/frontend/AgentLauncher.h"
+#include "platform/frontend/FrontendHost.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "WinTypes.h"
+#include "platform/WinTypes.h"
 
 namespace win::xmllite {
 

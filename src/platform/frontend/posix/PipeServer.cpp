@@ -1,4 +1,4 @@
-#include "platform/posix/PipeServer.h"
+#include "platform/frontend/posix/PipeServer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,8 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/AgentLauncher.h"
 #include "platform/Utf.h"
+#include "platform/frontend/AgentLauncher.h"
 
 namespace win::posix {
 namespace {

@@ -1,7 +1,7 @@
 // The FrontEnd's side of a run on Windows: create the first instance of the named pipe, start the agent
 // in a job that ends with the FrontEnd, accept the agent's connection (and no other client's), read the
 // stream while the agent runs, and collect its exit code.
-#include "platform/AgentLauncher.h"
+#include "platform/frontend/AgentLauncher.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/InstallerSession.h"
 #include "platform/Utf.h"
+#include "platform/frontend/InstallerSession.h"
 #include "platform/windows/SystemHeaders.h"
 
 // After SystemHeaders.h, which they need.

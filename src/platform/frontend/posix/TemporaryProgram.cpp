@@ -1,4 +1,4 @@
-#include "platform/TemporaryProgram.h"
+#include "platform/frontend/TemporaryProgram.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

@@ -1,6 +1,6 @@
 // The FrontEnd's side of a run on the simulated machine: serve the pipe, start the agent on the
 // machine, read the agent's stream while it runs, and collect its exit status.
-#include "platform/AgentLauncher.h"
+#include "platform/frontend/AgentLauncher.h"
 
 #include <poll.h>
 #include <spawn.h>
@@ -16,8 +16,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/frontend/posix/PipeServer.h"
 #include "platform/posix/Descriptor.h"
-#include "platform/posix/PipeServer.h"
 
 extern char** environ;
 

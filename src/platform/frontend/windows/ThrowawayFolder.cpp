@@ -1,4 +1,4 @@
-#include "platform/ThrowawayFolder.h"
+#include "platform/frontend/ThrowawayFolder.h"
 
 #include <stdexcept>
 

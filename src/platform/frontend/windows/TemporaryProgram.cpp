@@ -1,4 +1,4 @@
-#include "platform/TemporaryProgram.h"
+#include "platform/frontend/TemporaryProgram.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "platform/NativeSystemFolder.h"
+#include "platform/host/NativeSystemFolder.h"
 
 #include "platform/windows/SystemHeaders.h"
 

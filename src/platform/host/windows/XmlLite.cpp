@@ -1,4 +1,4 @@
-#include "platform/XmlLite.h"
+#include "platform/host/XmlLite.h"
 
 #include <utility>
 

@@ -1,0 +1,27 @@
+// The admin manager's class on the simulated machine: the host reads the configuration file where IIS
+// keeps it on the machine; a machine without IIS (or no machine at all) has no such class registered.
+#include "confighost/InProcessServer.h"
+
+#include "confighost/ConfigHost.h"
+#include "platform/AppHostInterfaces.h"
+#include "platform/InProcessServers.h"
+#include "platform/posix/Machine.h"
+
+namespace confighost {
+namespace {
+
+constexpr char16_t kConfigFile[] = u"C:\\Windows\\System32\\inetsrv\\config\\applicationHost.config";
+
+win::HRESULT CreateMachineAdminManager(win::REFIID iid, void** object) {
+    const auto configFile = win::posix::MapWindowsPath(kConfigFile);
+    if (!configFile) return win::REGDB_E_CLASSNOTREG;
+    return CreateAdminManager(*configFile, iid, object);
+}
+
+}  // namespace
+
+void RegisterInProcessServer() {
+    win::RegisterInProcessServer(win::CLSID_AppHostAdminManager, CreateMachineAdminManager);
+}
+
+}  // namespace confighost
