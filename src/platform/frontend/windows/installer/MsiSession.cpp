@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/Holders.h"
 #include "platform/Utf.h"
 #include "platform/frontend/InstallerSession.h"
 #include "platform/windows/SystemHeaders.h"
@@ -18,35 +19,7 @@ namespace {
 
 using windows::Wide;
 
-class UniqueMsiHandle {
-public:
-    UniqueMsiHandle() = default;
-    explicit UniqueMsiHandle(MSIHANDLE handle) : handle_(handle) {}
-    UniqueMsiHandle(const UniqueMsiHandle&) = delete;
-    UniqueMsiHandle& operator=(const UniqueMsiHandle&) = delete;
-    UniqueMsiHandle(UniqueMsiHandle&& other) noexcept : handle_(std::exchange(other.handle_, 0)) {}
-    UniqueMsiHandle& operator=(UniqueMsiHandle&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            handle_ = std::exchange(other.handle_, 0);
-        }
-        return *this;
-    }
-    ~UniqueMsiHandle() { Reset(); }
-
-    MSIHANDLE Get() const { return handle_; }
-    MSIHANDLE* Put() {
-        Reset();
-        return &handle_;
-    }
-    void Reset() {
-        if (handle_ != 0) ::MsiCloseHandle(handle_);
-        handle_ = 0;
-    }
-
-private:
-    MSIHANDLE handle_ = 0;
-};
+using UniqueMsiHandle = UniqueResource<MSIHANDLE, &::MsiCloseHandle>;
 
 void Check(UINT result, const char* call) {
     if (result != ERROR_SUCCESS)
@@ -66,11 +39,11 @@ void SetString(MSIHANDLE record, UINT field, std::u16string_view text) {
 
 std::u16string GetString(MSIHANDLE record, UINT field) {
     std::u16string text(64, u'\0');
-    DWORD size = static_cast<DWORD>(text.size());
+    ::DWORD size = static_cast<::DWORD>(text.size());
     UINT result = ::MsiRecordGetStringW(record, field, Wide(text.data()), &size);
     if (result == ERROR_MORE_DATA) {
         text.assign(size + 1, u'\0');
-        size = static_cast<DWORD>(text.size());
+        size = static_cast<::DWORD>(text.size());
         result = ::MsiRecordGetStringW(record, field, Wide(text.data()), &size);
     }
     Check(result, "MsiRecordGetStringW");
@@ -131,11 +104,11 @@ public:
     std::u16string GetProperty(std::u16string_view name) override {
         const std::u16string key(name);
         std::u16string value(64, u'\0');
-        DWORD size = static_cast<DWORD>(value.size());
+        ::DWORD size = static_cast<::DWORD>(value.size());
         UINT result = ::MsiGetPropertyW(install_, Wide(key.c_str()), Wide(value.data()), &size);
         if (result == ERROR_MORE_DATA) {
             value.assign(size + 1, u'\0');
-            size = static_cast<DWORD>(value.size());
+            size = static_cast<::DWORD>(value.size());
             result = ::MsiGetPropertyW(install_, Wide(key.c_str()), Wide(value.data()), &size);
         }
         Check(result, "MsiGetPropertyW");
@@ -185,7 +158,7 @@ public:
         std::string data;
         char chunk[64 * 1024];
         for (;;) {
-            DWORD size = sizeof(chunk);
+            ::DWORD size = sizeof(chunk);
             Check(::MsiRecordReadStream(row.Get(), 1, chunk, &size), "MsiRecordReadStream");
             if (size == 0) return data;
             data.append(chunk, size);
