@@ -9,6 +9,7 @@
 #include "agent/PipeOutput.h"
 #include "platform/Kernel32.h"
 #include "platform/frontend/AgentLauncher.h"
+#include "support/ManySites.h"
 #include "support/Paths.h"
 #include "support/TempMachine.h"
 
@@ -96,23 +97,10 @@ TEST(AgentProcessTest, InstanceEventGoesWithTheAgent) {
     EXPECT_EQ(win::GetLastError(), win::ERROR_SUCCESS);
 }
 
-// Enough sites that the stream outgrows the pipe's buffer: the agent is still writing when the reader
-// goes away, so its later writes hit a closed pipe.
-std::string ManySites(int count) {
-    std::string xml = "<configuration><system.applicationHost><sites>";
-    for (int id = 1; id <= count; ++id) {
-        const std::string n = std::to_string(id);
-        xml += "<site name=\"Site " + n + "\" id=\"" + n + "\"><application path=\"/\"><virtualDirectory path=\"/\" " +
-               "physicalPath=\"C:\\inetpub\\site" + n + "\" /></application><bindings><binding protocol=\"http\" " +
-               "bindingInformation=\"*:80:site" + n + ".example\" /></bindings></site>";
-    }
-    return xml + "</sites></system.applicationHost></configuration>";
-}
-
 TEST(AgentProcessTest, ReaderThatGoesAwayEarlyDoesNotEndTheAgentBySignal) {
     testsupport::TempMachine machine;
     machine.InstallIis(10, 0);
-    machine.WriteConfig(ManySites(3000));
+    machine.WriteConfig(testsupport::ManySitesConfig(3000));
     AgentLaunch launch = LaunchOn(machine);
     launch.closeAfterBytes = 100;
     const AgentOutcome outcome = RunAgent(launch);

@@ -8,6 +8,7 @@
 
 #include "frontend/FrontendProcess.h"
 #include "frontend/WireText.h"
+#include "support/ManySites.h"
 
 namespace frontendtest {
 namespace {
@@ -61,24 +62,12 @@ INSTANTIATE_TEST_SUITE_P(Signals, FrontendSignal,
                          testing::Values(SignalCase{"SIGHUP", 1}, SignalCase{"SIGINT", 2}, SignalCase{"SIGTERM", 15}),
                          [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
-// Enough sites that the stream outgrows the pipe: the agent is writing while its frontend is stopped.
-std::string ManySites(int count) {
-    std::string xml = "<configuration><system.applicationHost><sites>";
-    for (int id = 1; id <= count; ++id) {
-        const std::string n = std::to_string(id);
-        xml += "<site name=\"Site " + n + "\" id=\"" + n + "\"><application path=\"/\"><virtualDirectory path=\"/\" " +
-               "physicalPath=\"C:\\inetpub\\site" + n + "\" /></application><bindings><binding protocol=\"http\" " +
-               "bindingInformation=\"*:80:site" + n + ".example\" /></bindings></site>";
-    }
-    return xml + "</sites></system.applicationHost></configuration>";
-}
-
 // The frontend is stopped while its agent writes, then killed: nothing of its own cleans up.
 TEST(FrontendKilled, ItsAgentEndsAndTheNextFrontendRemovesItsMachine) {
     TempFolder spare;
     TempFolder temporary;
     const fs::path config = spare.Path() / "applicationHost.config";
-    WriteFileBytes(config, ManySites(5000));
+    WriteFileBytes(config, testsupport::ManySitesConfig(5000));
     const Finished run = RunScript(R"sh(
         "$FRONTEND" --config "$CONFIG" --format raw >/dev/null &
         frontend=$!
