@@ -19,33 +19,11 @@
 # on the project's machine). Exit code 77 means skipped, with the reason printed.
 set -euo pipefail
 
-source_dir=${BROWSEAGENT_SOURCE:?}
-work=${BROWSEAGENT_WINE_WORK:?}
-declare -A windows_build=([x86_64]=${BROWSEAGENT_WINDOWS_X86_64:?} [i686]=${BROWSEAGENT_WINDOWS_I686:?})
+source "${BROWSEAGENT_SOURCE:?}/tests/wine/prefix.sh"
 
-# As run.sh: the shared prefix, quiet, no display.
-export WINEPREFIX=$work/prefix
-export WINEARCH=win64
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export LC_ALL=C.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
-wine_loader=/usr/lib/wine/wine64
-[ -x "$wine_loader" ] || wine_loader=$(command -v wine64 || command -v wine || echo wine)
 # Bounds every Windows program, as in run.sh; msiexec with its custom-action server takes seconds.
 run_timeout=300
-config_path=drive_c/windows/system32/inetsrv/config/applicationHost.config
 iis_key='HKLM\SOFTWARE\Microsoft\InetStp'
-
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-
-fail() {
-    echo "FAILED: $*"
-    exit 1
-}
 
 wine_run() {
     timeout -k 10 "$run_timeout" "$wine_loader" "$@"

@@ -22,45 +22,12 @@
 # cannot start here, or the Windows build is missing; the reason is printed.
 set -euo pipefail
 
-source_dir=${BROWSEAGENT_SOURCE:?}
+source "${BROWSEAGENT_SOURCE:?}/tests/wine/prefix.sh"
 posix_frontend=${BROWSEAGENT_POSIX_FRONTEND:?}
-work=${BROWSEAGENT_WINE_WORK:?}
-declare -A windows_build=([x86_64]=${BROWSEAGENT_WINDOWS_X86_64:?} [i686]=${BROWSEAGENT_WINDOWS_I686:?})
-
-export WINEPREFIX=$work/prefix
-export WINEARCH=win64
-export WINEDEBUG=-all
-# No Mono or Gecko: nothing here needs them, and their installers would ask; no desktop menus either.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# Where the kernel runs no 32-bit code, qemu-user runs the 32-bit half of Wine (scripts/setup.sh), and
-# by default gives it all 4 GB. qemu 7.2 takes a MAP_FIXED_NOREPLACE request as a mere hint, so Wine's
-# start-up reservation of the address space fails piece by piece, some 65,000 mappings, each searched
-# for page by page through the whole space: about a minute a process. With the space just above the
-# 2 GB that a 32-bit Windows program can use, each search is short: about 5 s. Ignored elsewhere.
-export QEMU_RESERVED_VA=0x81000000
-# English system messages, and no display: everything here is a console program.
-export LC_ALL=C.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
 
 # Bounds every Windows program: a hang fails its test instead of stalling the run.
 run_timeout=120
 admin_manager='{228FB8F7-FB53-4FD5-8C7B-FF59DE606C5B}'
-config_path=drive_c/windows/system32/inetsrv/config/applicationHost.config
-
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-
-fail() {
-    echo "FAILED: $*"
-    exit 1
-}
-
-# Debian's `wine` takes the 32-bit loader once wine32 is installed, and a 64-bit program then starts
-# through it; the 64-bit loader starts programs of either kind itself.
-wine_loader=/usr/lib/wine/wine64
-[ -x "$wine_loader" ] || wine_loader=$(command -v wine64 || command -v wine || echo wine)
 
 # Exit code 124 (from timeout) means the program hung. What it started may hang on (an agent that holds
 # the instance event makes every later agent exit with 1), so then every program of the prefix is ended
