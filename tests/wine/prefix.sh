@@ -2,6 +2,17 @@
 # prefix are, Wine's environment, the place of applicationHost.config in the prefix, the loader, and how
 # a test reports a skip or a failure. The environment names the builds (see CMakeLists.txt).
 # shellcheck shell=bash disable=SC2034 # the variables are read by the scripts that source this file
+
+# Every Wine process maps the shared user data at one fixed address; with the address space laid out at
+# random, a host mapping now and then already lies there, and the process dies before it starts ("failed
+# to map the shared user data", about one start in 5,000; Wine 8.0 prints it only with WINEDEBUG on).
+# The sourcing script therefore runs again, once, without randomization, which every process it starts
+# inherits: the Windows programs, the agents they start and the wineserver.
+if [ -r /proc/self/personality ] && (((0x$(cat /proc/self/personality) & 0x0040000) == 0)) &&
+    setarch "$(uname -m)" -R true 2>/dev/null; then
+    exec setarch "$(uname -m)" -R "$0" "$@"
+fi
+
 source_dir=${BROWSEAGENT_SOURCE:?}
 work=${BROWSEAGENT_WINE_WORK:?}
 declare -A windows_build=([x86_64]=${BROWSEAGENT_WINDOWS_X86_64:?} [i686]=${BROWSEAGENT_WINDOWS_I686:?})
