@@ -8,13 +8,23 @@
 namespace browse {
 namespace {
 
-// An entry is its template's number, then each value: a byte saying whether its characters are kept one
-// byte each or two, its length and its characters.
-enum ValueKind : std::uint8_t { Narrow, Wide };
+// An entry is its template's number, then each value. The first value is its number among the
+// template's first values, or NewFirst and its text. Each later value is its place among the recent
+// values of its place (below RecentValues::Kept); or Edited plus the place of the recent value it
+// changes, the lengths of the two ends it keeps of it and its own text between them; or NewValue and its
+// text. A text is its length and whether it is kept two bytes a character, in one number, then its
+// characters.
+constexpr std::uint8_t NewFirst = FirstValues::Kept;
+constexpr std::uint8_t Edited = RecentValues::Kept;
+constexpr std::uint8_t NewValue = 2 * RecentValues::Kept;
+// An edit that keeps fewer characters of the value it changes is not worth its two lengths.
+constexpr std::size_t MinKeptByEdit = 4;
 constexpr std::size_t BlockBytes = 256 * 1024;
 constexpr std::size_t MaxForms = TrailStore::MaxFormsMet;
 // A number takes at most this many bytes.
 constexpr std::size_t NumberBytes = 10;
+// The most a value can take beside its characters: its tag and three numbers.
+constexpr std::size_t ValueOverhead = 1 + 3 * NumberBytes;
 
 constexpr TrailTemplate PlainText{{u"", u""}, 1};
 
@@ -36,127 +46,177 @@ std::size_t GetNumber(const std::uint8_t*& in) {
     }
 }
 
-// Narrows `text` into `out`, four characters at a time; false when a character does not fit in a byte
-// (what was written then is of no use).
-bool NarrowInto(std::u16string_view text, std::uint8_t* out) {
+// Whether every character of `text` fits in a byte, four characters at a time.
+bool FitsInBytes(std::u16string_view text) {
     std::size_t i = 0;
     for (; i + 4 <= text.size(); i += 4) {
         std::uint64_t units;
         std::memcpy(&units, text.data() + i, sizeof units);
         if ((units & 0xFF00FF00FF00FF00ull) != 0) return false;
-        units = (units | units >> 8) & 0x0000FFFF0000FFFFull;
-        units = (units | units >> 16) & 0x00000000FFFFFFFFull;
-        const auto bytes = static_cast<std::uint32_t>(units);
-        std::memcpy(out + i, &bytes, sizeof bytes);
     }
-    for (; i < text.size(); ++i) {
+    for (; i < text.size(); ++i)
         if (text[i] >= 0x100) return false;
-        out[i] = static_cast<std::uint8_t>(text[i]);
-    }
     return true;
 }
 
-// Writes `text` at `out`: its kind, its length, and its characters, narrowed when they all fit in a byte.
-std::uint8_t* PutValue(std::uint8_t* out, std::u16string_view text) {
-    std::uint8_t* kind = out;
-    out = PutNumber(out + 1, text.size());
-    if (NarrowInto(text, out)) {
-        *kind = Narrow;
-        return out + text.size();
+std::uint8_t* PutText(std::uint8_t* out, std::u16string_view text) {
+    const bool wide = !FitsInBytes(text);
+    out = PutNumber(out, text.size() << 1 | (wide ? 1 : 0));
+    if (wide) {
+        std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
+        return out + text.size() * sizeof(char16_t);
     }
-    *kind = Wide;
-    std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
-    return out + text.size() * sizeof(char16_t);
+    for (char16_t unit : text) *out++ = static_cast<std::uint8_t>(unit);
+    return out;
 }
 
-// Reads one value from `in` onto the end of `text`.
-const std::uint8_t* AppendValue(const std::uint8_t* in, WideString& text) {
-    const std::uint8_t kind = *in++;
-    const std::size_t length = GetNumber(in);
-    for (std::size_t i = 0; i < length; ++i) {
-        if (kind == Wide) {
-            char16_t unit;
-            std::memcpy(&unit, in, sizeof unit);
-            in += sizeof unit;
-            text += unit;
-        } else {
-            text += static_cast<char16_t>(*in++);
-        }
+// Reads one text from `in` onto the end of `text`.
+void AppendText(const std::uint8_t*& in, WideString& text) {
+    const std::size_t header = GetNumber(in);
+    const std::size_t length = header >> 1;
+    if ((header & 1) != 0) {
+        const std::size_t at = text.size();
+        text.resize(at + length);
+        std::memcpy(text.data() + at, in, length * sizeof(char16_t));
+        in += length * sizeof(char16_t);
+        return;
     }
-    return in;
-}
-
-// Reads the entry at `in` into `text`; returns where the next entry begins.
-const std::uint8_t* ReadEntry(const std::uint8_t* in, const std::vector<TrailStore::Form>& forms, WideString& text) {
-    const TrailStore::Form& form = forms[*in++];
-    text.clear();
-    for (std::size_t i = 0; i < form.values; ++i) {
-        text += form.fixed[i];
-        in = AppendValue(in, text);
-    }
-    text += form.fixed[form.values];
-    return in;
-}
-
-// A run of characters of a text given in pieces: a fixed text, a value of a message, or a value as
-// stored, one byte a character or two (at any address).
-struct Piece {
-    const std::uint8_t* bytes = nullptr;
-    std::size_t length = 0;  // in characters
-    bool narrow = false;
-};
-
-// The pieces of one message: its fixed texts and the values between them.
-using Pieces = std::array<Piece, 2 * TrailTemplate::MaxValues + 1>;
-
-Piece WidePiece(std::u16string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), false};
-}
-
-char16_t CharAt(const Piece& piece, std::size_t at) {
-    if (piece.narrow) return piece.bytes[at];
-    char16_t unit;
-    std::memcpy(&unit, piece.bytes + at * sizeof unit, sizeof unit);
-    return unit;
-}
-
-bool SameRun(const Piece& a, std::size_t aAt, const Piece& b, std::size_t bAt, std::size_t length) {
-    if (!a.narrow && !b.narrow)
-        return std::memcmp(a.bytes + aAt * sizeof(char16_t), b.bytes + bAt * sizeof(char16_t),
-                           length * sizeof(char16_t)) == 0;
-    for (std::size_t i = 0; i < length; ++i)
-        if (CharAt(a, aAt + i) != CharAt(b, bAt + i)) return false;
-    return true;
+    text.append(in, in + length);
+    in += length;
 }
 
 // Whether two texts of the same length, each given in pieces that may split it anywhere, are equal; read
 // where they lie, so that texts that differ early cost little.
-bool SameText(std::span<const Piece> a, std::span<const Piece> b) {
+bool SameText(std::span<const std::u16string_view> a, std::span<const std::u16string_view> b) {
     std::size_t ai = 0, aAt = 0, bi = 0, bAt = 0;
     for (;;) {
-        while (ai < a.size() && aAt == a[ai].length) ++ai, aAt = 0;
-        while (bi < b.size() && bAt == b[bi].length) ++bi, bAt = 0;
+        while (ai < a.size() && aAt == a[ai].size()) ++ai, aAt = 0;
+        while (bi < b.size() && bAt == b[bi].size()) ++bi, bAt = 0;
         if (ai == a.size() || bi == b.size()) return ai == a.size() && bi == b.size();
-        const std::size_t length = std::min(a[ai].length - aAt, b[bi].length - bAt);
-        if (!SameRun(a[ai], aAt, b[bi], bAt, length)) return false;
+        const std::size_t length = std::min(a[ai].size() - aAt, b[bi].size() - bAt);
+        if (a[ai].substr(aAt, length) != b[bi].substr(bAt, length)) return false;
         aAt += length;
         bAt += length;
     }
 }
 
-// The pieces of the entry at `in`; returns how many.
-std::size_t EntryPieces(const std::uint8_t* in, const std::vector<TrailStore::Form>& forms, Pieces& pieces) {
-    const TrailStore::Form& form = forms[*in++];
+// The pieces of one message: its fixed texts and the values between them.
+using Pieces = std::array<std::u16string_view, 2 * TrailTemplate::MaxValues + 1>;
+
+std::size_t MessagePieces(const TrailStore::Form& form, std::span<const std::u16string_view> values, Pieces& pieces) {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < form.values; ++i) {
-        pieces[count++] = WidePiece(form.fixed[i]);
-        const bool narrow = *in++ == Narrow;
-        const std::size_t length = GetNumber(in);
-        pieces[count++] = {in, length, narrow};
-        in += narrow ? length : length * sizeof(char16_t);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        pieces[count++] = form.fixed[i];
+        pieces[count++] = values[i];
     }
-    pieces[count++] = WidePiece(form.fixed[form.values]);
+    pieces[count++] = form.fixed[values.size()];
     return count;
+}
+
+std::vector<TemplateMemory> FreshMemories(const std::vector<TrailStore::Form>& forms) {
+    std::vector<TemplateMemory> memories;
+    memories.reserve(forms.size());
+    for (const TrailStore::Form& form : forms) memories.emplace_back(form.values);
+    return memories;
+}
+
+// Replays the memory's part in reading, as TrailStore::Add plays it in writing.
+class EntryReader {
+public:
+    explicit EntryReader(const std::vector<TrailStore::Form>& forms) : forms_(forms), memories_(FreshMemories(forms)) {}
+
+    // Reads the entry at `in` into `text`.
+    void Read(const std::uint8_t*& in, WideString& text) {
+        const std::size_t number = *in++;
+        const TrailStore::Form& form = forms_[number];
+        TemplateMemory& memory = memories_[number];
+        text.assign(form.fixed[0]);
+        std::size_t firstNumber = FirstValues::Kept;
+        for (std::size_t place = 0; place < form.values; ++place) {
+            text += place == 0 ? ReadFirst(in, memory.First(), firstNumber)
+                               : ReadLater(in, memory.Recent(place, firstNumber));
+            text += form.fixed[place + 1];
+        }
+    }
+
+private:
+    std::u16string_view ReadFirst(const std::uint8_t*& in, FirstValues& first, std::size_t& number) {
+        const std::uint8_t tag = *in++;
+        if (tag < NewFirst) {
+            number = tag;
+            return first.At(number);
+        }
+        value_.clear();
+        AppendText(in, value_);
+        if (first.Full()) return value_;
+        number = first.Size();
+        first.Add(value_);
+        return first.At(number);
+    }
+
+    std::u16string_view ReadLater(const std::uint8_t*& in, RecentValues& recent) {
+        const std::uint8_t tag = *in++;
+        if (tag < Edited) {
+            recent.MoveToFront(tag);
+            return recent.At(0);
+        }
+        value_.clear();
+        if (tag < NewValue) {
+            const std::u16string_view base = recent.At(tag - Edited);
+            const std::size_t prefix = GetNumber(in);
+            const std::size_t suffix = GetNumber(in);
+            value_.assign(base.substr(0, prefix));
+            AppendText(in, value_);
+            value_ += base.substr(base.size() - suffix);
+        } else {
+            AppendText(in, value_);
+        }
+        recent.PushFront(value_);
+        return recent.At(0);
+    }
+
+    const std::vector<TrailStore::Form>& forms_;
+    std::vector<TemplateMemory> memories_;
+    WideString value_;
+};
+
+using MemoryStep = TrailStore::MemoryStep;
+
+// Writes the first value of a message; `number` receives the number it has or gets.
+std::uint8_t* WriteFirst(std::uint8_t* out, const FirstValues& first, std::u16string_view value, WideString& spare,
+                         MemoryStep& step, std::size_t& number) {
+    number = first.Find(value);
+    if (number < FirstValues::Kept) {
+        step = {MemoryStep::Known, number};
+        *out++ = static_cast<std::uint8_t>(number);
+        return out;
+    }
+    spare.assign(value);
+    number = first.Full() ? FirstValues::Kept : first.Size();
+    step = {first.Full() ? MemoryStep::Unnumbered : MemoryStep::Numbered, number};
+    *out++ = NewFirst;
+    return PutText(out, value);
+}
+
+std::uint8_t* WriteLater(std::uint8_t* out, const RecentValues& recent, std::u16string_view value, WideString& spare,
+                         MemoryStep& step) {
+    const std::size_t place = recent.Find(value);
+    if (place < RecentValues::Kept) {
+        step = {MemoryStep::Moved, place};
+        *out++ = static_cast<std::uint8_t>(place);
+        return out;
+    }
+    spare.assign(value);
+    step = {MemoryStep::Pushed, 0};
+    const RecentValues::Closest closest = recent.ClosestTo(value);
+    if (closest.prefix + closest.suffix < MinKeptByEdit) {
+        *out++ = NewValue;
+        return PutText(out, value);
+    }
+    *out++ = static_cast<std::uint8_t>(Edited + closest.position);
+    out = PutNumber(out, closest.prefix);
+    out = PutNumber(out, closest.suffix);
+    return PutText(out, value.substr(closest.prefix, value.size() - closest.prefix - closest.suffix));
 }
 
 }  // namespace
@@ -193,7 +253,9 @@ std::size_t TrailStore::FormNumber(const TrailTemplate& form) {
         known.where[i] = form.fixed[i].data();
         known.fixedLength += form.fixed[i].size();
     }
+    memories_.reserve(forms_.size() + 1);
     forms_.push_back(std::move(known));
+    memories_.emplace_back(form.values);
     Remember(forms_.size() - 1);
     return forms_.size() - 1;
 }
@@ -208,17 +270,11 @@ void TrailStore::Remember(std::size_t form) {
 bool TrailStore::RepeatsLast(const Form& form, std::initializer_list<std::u16string_view> values,
                              std::size_t length) const {
     if (count_ == 0 || length != lastLength_) return false;
-    // Add passes only messages that fit their template, so no value is left out here.
-    const std::size_t valueCount = std::min(values.size(), TrailTemplate::MaxValues);
     Pieces message;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < valueCount; ++i) {
-        message[count++] = WidePiece(form.fixed[i]);
-        message[count++] = WidePiece(values.begin()[i]);
-    }
-    message[count++] = WidePiece(form.fixed[valueCount]);
+    const std::size_t count = MessagePieces(form, values, message);
+    const Form& lastForm = forms_[lastForm_];
     Pieces last;
-    const std::size_t lastCount = EntryPieces(last_, forms_, last);
+    const std::size_t lastCount = MessagePieces(lastForm, std::span(lastValues_.data(), lastForm.values), last);
     return SameText(std::span(message.data(), count), std::span(last.data(), lastCount));
 }
 
@@ -261,26 +317,64 @@ void TrailStore::Add(const TrailTemplate& form, std::initializer_list<std::u16st
     std::size_t length = known.fixedLength;
     for (std::u16string_view value : values) length += value.size();
     if (RepeatsLast(known, values, length)) return;
-    // The number, then for each value its kind, its length and its characters at two bytes each.
-    std::uint8_t* const start = Room(1 + known.values * (1 + NumberBytes) + (length - known.fixedLength) * 2);
+    // All that can fail comes first: the memory learns the values only once the entry is written whole.
+    std::uint8_t* const start = Room(1 + known.values * ValueOverhead + (length - known.fixedLength) * 2);
+    TemplateMemory& memory = memories_[number];
+    std::array<MemoryStep, TrailTemplate::MaxValues> steps;
     std::uint8_t* out = start;
     *out++ = static_cast<std::uint8_t>(number);
-    for (std::u16string_view value : values) out = PutValue(out, value);
+    std::size_t firstNumber = FirstValues::Kept;
+    for (std::size_t place = 0; place < known.values; ++place) {
+        const std::u16string_view value = values.begin()[place];
+        out = place == 0 ? WriteFirst(out, memory.First(), value, spare_[0], steps[0], firstNumber)
+                         : WriteLater(out, memory.Recent(place, firstNumber), value, spare_[place], steps[place]);
+    }
+    Learn(memory, std::span(steps.data(), known.values), firstNumber);
     used_.back() += static_cast<std::size_t>(out - start);
-    last_ = start;
+    lastForm_ = number;
     lastLength_ = length;
     ++count_;
+}
+
+// Applies what writing an entry found to the memory, and keeps where its values now lie for the repeat
+// rule. Nothing here can fail.
+void TrailStore::Learn(TemplateMemory& memory, std::span<const MemoryStep> steps, std::size_t firstNumber) noexcept {
+    for (std::size_t place = 0; place < steps.size(); ++place) {
+        const MemoryStep& step = steps[place];
+        switch (step.kind) {
+            case MemoryStep::Known:
+                lastValues_[place] = memory.First().At(step.at);
+                break;
+            case MemoryStep::Numbered:
+                memory.First().Add(spare_[place]);
+                lastValues_[place] = memory.First().At(step.at);
+                break;
+            case MemoryStep::Unnumbered:
+                lastFirst_.swap(spare_[place]);
+                lastValues_[place] = lastFirst_;
+                break;
+            case MemoryStep::Moved:
+                memory.Recent(place, firstNumber).MoveToFront(step.at);
+                lastValues_[place] = memory.Recent(place, firstNumber).At(0);
+                break;
+            case MemoryStep::Pushed:
+                memory.Recent(place, firstNumber).PushFront(spare_[place]);
+                lastValues_[place] = memory.Recent(place, firstNumber).At(0);
+                break;
+        }
+    }
 }
 
 std::vector<WideString> TrailStore::Entries() const {
     std::vector<WideString> entries;
     entries.reserve(count_);
+    EntryReader reader(forms_);
     for (std::size_t block = 0; block < blocks_.size(); ++block) {
         const std::uint8_t* in = blocks_[block].get();
         const std::uint8_t* const end = in + used_[block];
         while (in < end) {
             WideString text;
-            in = ReadEntry(in, forms_, text);
+            reader.Read(in, text);
             entries.push_back(std::move(text));
         }
     }

@@ -2,6 +2,7 @@
 // of the last entry is dropped by its text alone, and templated messages take a fraction of their text.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,107 @@ TEST(TrailStoreTest, TemplatedMessagesTakeAFractionOfTheirText) {
     }
     EXPECT_EQ(store.Size(), 2000u);
     EXPECT_LT(store.StoredBytes() * 5, textBytes);
+}
+
+WideString Numbered(const char16_t* stem, int number) {
+    const std::string digits = std::to_string(1000000 + number).substr(1);
+    return stem + WideString(digits.begin(), digits.end());
+}
+
+// The messages a hosting server's sites make: every site asks for the same properties, and its values
+// differ from the site before's in a few characters.
+std::vector<std::pair<WideString, std::vector<WideString>>> HostingMessages(int sites) {
+    std::vector<std::pair<WideString, std::vector<WideString>>> messages;
+    for (int site = 0; site < sites; ++site) {
+        const WideString name = Numbered(u"customer", site);
+        for (const auto& [property, value] : std::vector<std::pair<WideString, WideString>>{
+                 {u"name", name},
+                 {u"bindingInformation", u"*:80:www." + name + u".example.com"},
+                 {u"physicalPath", u"D:\\hosting\\" + name + u"\\wwwroot"},
+                 {u"physicalPath", u"D:\\hosting\\" + name + u"\\media"},
+                 {u"state", u"Started"}}) {
+            messages.push_back({u"trying", {property, u"site"}});
+            messages.push_back({u"found", {property, u"8", value}});
+        }
+    }
+    return messages;
+}
+
+TEST(TrailStoreTest, AHostingServersMessagesTakeAFewBytesEach) {
+    TrailStore store;
+    std::size_t textBytes = 0;
+    std::vector<WideString> expected;
+    for (const auto& [form, values] : HostingMessages(1000)) {
+        if (form == u"trying") {
+            store.Add(Trying, {values[0], values[1]});
+            expected.push_back(TryingText(values[0], values[1]));
+        } else {
+            store.Add(Found, {values[0], values[1], values[2]});
+            expected.push_back(FoundText(values[0], values[1], values[2]));
+        }
+        textBytes += expected.back().size() * sizeof(char16_t);
+    }
+    EXPECT_EQ(store.Entries(), expected);
+    EXPECT_LT(store.StoredBytes() * 20, textBytes);
+    EXPECT_LT(store.StoredBytes(), store.Size() * 6);
+}
+
+// Values are kept as references to earlier ones, or as changes of them, by a memory that reading must
+// replay exactly as writing played it: values seen before and not, more first values than are numbered,
+// more recent values than are kept, changes at either end, characters of one byte and of two, and repeats
+// of the last entry, in a long random mix, all read back as they went in.
+TEST(TrailStoreTest, ARandomMixOfKnownChangedAndNewValuesReadsBackAsItWasAdded) {
+    std::mt19937 random(20261213);
+    const auto pick = [&random](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    std::vector<WideString> pool{u"", u"/", u"site", u"Caf\u00e9", u"\u65e5\u672c\u8a9e"};
+    for (int i = 0; i < 100; ++i) pool.push_back(Numbered(u"property", i));
+    TrailStore store;
+    std::vector<WideString> expected;
+    const auto add = [&](const WideString& text) {
+        if (expected.empty() || expected.back() != text) expected.push_back(text);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        WideString value = pool[pick(pool.size())];
+        // A value changed at its start, its end or its middle, one byte a character or two.
+        switch (pick(5)) {
+            case 0:
+                value = Numbered(u"x", static_cast<int>(pick(50))) + value;
+                break;
+            case 1:
+                value += Numbered(u"\u00e9", static_cast<int>(pick(50)));
+                break;
+            case 2:
+                value.insert(value.size() / 2, Numbered(u"\u0416", static_cast<int>(pick(20))));
+                break;
+            default:
+                break;
+        }
+        const WideString& first = pool[pick(pick(3) == 0 ? pool.size() : 8)];
+        switch (pick(4)) {
+            case 0:
+                store.Add(Trying, {first, value});
+                add(TryingText(first, value));
+                break;
+            case 1: {
+                const WideString& type = pool[pick(4)];
+                store.Add(Found, {first, type, value});
+                add(FoundText(first, type, value));
+                break;
+            }
+            case 2:
+                store.Add(value);
+                add(value);
+                break;
+            default:
+                store.Add(Bare, {});
+                add(u"[WARN] nothing to fill in");
+                break;
+        }
+    }
+    EXPECT_EQ(store.Size(), expected.size());
+    EXPECT_EQ(store.Entries(), expected);
 }
 
 TEST(TrailStoreTest, ClearLeavesNothing) {
