@@ -8,23 +8,34 @@
 namespace browse {
 namespace {
 
-// An entry is its template's number, then each value. The first value is its number among the
-// template's first values, or NewFirst and its text. Each later value is its place among the recent
-// values of its place (below RecentValues::Kept); or Edited plus the place of the recent value it
-// changes, the lengths of the two ends it keeps of it and its own text between them; or NewValue and its
-// text. A text is its length and whether it is kept two bytes a character, in one number, then its
-// characters.
+// An entry begins with its template and its first value: in one byte below ShortHeaders for the first
+// templates with a numbered first value, the template's number in the high bits; else LongHeader, the
+// template's number, and the first value's number or NewFirst and its text. The tags of the later values
+// follow, two to a byte, then what each needs: a later value is its place among the recent values of its
+// place (a tag below RecentValues::Kept); or Edited plus the place of the recent value it changes, the
+// lengths of the two ends it keeps of it and its own text between them; or NewValue and its text. A text
+// is its length and how its characters are kept (one byte each, two, or two hexadecimal digits a byte),
+// in one number, then its characters.
+constexpr std::uint8_t ShortHeaders = 0x80;
+constexpr std::size_t ShortFormBits = 2;
+constexpr std::size_t ShortFirstBits = 7 - ShortFormBits;
+constexpr std::uint8_t LongHeader = ShortHeaders;
 constexpr std::uint8_t NewFirst = FirstValues::Kept;
 constexpr std::uint8_t Edited = RecentValues::Kept;
-constexpr std::uint8_t NewValue = 2 * RecentValues::Kept;
+constexpr std::uint8_t NewValue = RecentValues::Kept + RecentValues::Compared;
+static_assert(NewValue < 16, "a later value's tag takes four bits");
 // An edit that keeps fewer characters of the value it changes is not worth its two lengths.
 constexpr std::size_t MinKeptByEdit = 4;
+// A hexadecimal text shorter than this is kept one byte a character: a certificate's hash is forty.
+constexpr std::size_t MinHexLength = 16;
 constexpr std::size_t BlockBytes = 256 * 1024;
 constexpr std::size_t MaxForms = TrailStore::MaxFormsMet;
 // A number takes at most this many bytes.
 constexpr std::size_t NumberBytes = 10;
 // The most a value can take beside its characters: its tag and three numbers.
 constexpr std::size_t ValueOverhead = 1 + 3 * NumberBytes;
+// The most an entry takes beside its values: its header and the template's number.
+constexpr std::size_t EntryOverhead = 2;
 
 constexpr TrailTemplate PlainText{{u"", u""}, 1};
 
@@ -59,30 +70,75 @@ bool FitsInBytes(std::u16string_view text) {
     return true;
 }
 
+enum TextKind : std::size_t { Narrow, Wide, UpperHex, LowerHex };
+constexpr std::size_t TextKindBits = 2;
+
+int HexDigit(char16_t unit, TextKind kind) {
+    if (unit >= u'0' && unit <= u'9') return unit - u'0';
+    const char16_t ten = kind == UpperHex ? u'A' : u'a';
+    return unit >= ten && unit < ten + 6 ? unit - ten + 10 : -1;
+}
+
+bool AllHex(std::u16string_view text, TextKind kind) {
+    return std::all_of(text.begin(), text.end(), [kind](char16_t unit) { return HexDigit(unit, kind) >= 0; });
+}
+
+TextKind KindOf(std::u16string_view text) {
+    if (!FitsInBytes(text)) return Wide;
+    if (text.size() < MinHexLength) return Narrow;
+    if (AllHex(text, UpperHex)) return UpperHex;
+    return AllHex(text, LowerHex) ? LowerHex : Narrow;
+}
+
 std::uint8_t* PutText(std::uint8_t* out, std::u16string_view text) {
-    const bool wide = !FitsInBytes(text);
-    out = PutNumber(out, text.size() << 1 | (wide ? 1 : 0));
-    if (wide) {
-        std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
-        return out + text.size() * sizeof(char16_t);
+    const TextKind kind = KindOf(text);
+    out = PutNumber(out, text.size() << TextKindBits | kind);
+    switch (kind) {
+        case Wide:
+            std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
+            return out + text.size() * sizeof(char16_t);
+        case Narrow:
+            for (char16_t unit : text) *out++ = static_cast<std::uint8_t>(unit);
+            return out;
+        default:
+            for (std::size_t i = 0; i < text.size(); i += 2) {
+                const int high = HexDigit(text[i], kind);
+                const int low = i + 1 < text.size() ? HexDigit(text[i + 1], kind) : 0;
+                *out++ = static_cast<std::uint8_t>(high << 4 | low);
+            }
+            return out;
     }
-    for (char16_t unit : text) *out++ = static_cast<std::uint8_t>(unit);
-    return out;
+}
+
+char16_t HexUnit(int digit, TextKind kind) {
+    return static_cast<char16_t>(digit < 10 ? u'0' + digit : (kind == UpperHex ? u'A' : u'a') + digit - 10);
 }
 
 // Reads one text from `in` onto the end of `text`.
 void AppendText(const std::uint8_t*& in, WideString& text) {
     const std::size_t header = GetNumber(in);
-    const std::size_t length = header >> 1;
-    if ((header & 1) != 0) {
-        const std::size_t at = text.size();
-        text.resize(at + length);
-        std::memcpy(text.data() + at, in, length * sizeof(char16_t));
-        in += length * sizeof(char16_t);
-        return;
+    const std::size_t length = header >> TextKindBits;
+    const auto kind = static_cast<TextKind>(header & ((1u << TextKindBits) - 1));
+    switch (kind) {
+        case Wide: {
+            const std::size_t at = text.size();
+            text.resize(at + length);
+            std::memcpy(text.data() + at, in, length * sizeof(char16_t));
+            in += length * sizeof(char16_t);
+            return;
+        }
+        case Narrow:
+            text.append(in, in + length);
+            in += length;
+            return;
+        default:
+            for (std::size_t i = 0; i < length; ++i) {
+                const std::uint8_t pair = in[i / 2];
+                text += HexUnit(i % 2 == 0 ? pair >> 4 : pair & 0x0F, kind);
+            }
+            in += (length + 1) / 2;
+            return;
     }
-    text.append(in, in + length);
-    in += length;
 }
 
 // Whether two texts of the same length, each given in pieces that may split it anywhere, are equal; read
@@ -127,14 +183,21 @@ public:
 
     // Reads the entry at `in` into `text`.
     void Read(const std::uint8_t*& in, WideString& text) {
-        const std::size_t number = *in++;
+        const std::uint8_t head = *in++;
+        const bool isShort = head < ShortHeaders;
+        const std::size_t number = isShort ? head >> ShortFirstBits : *in++;
         const TrailStore::Form& form = forms_[number];
         TemplateMemory& memory = memories_[number];
         text.assign(form.fixed[0]);
-        std::size_t firstNumber = FirstValues::Kept;
-        for (std::size_t place = 0; place < form.values; ++place) {
-            text += place == 0 ? ReadFirst(in, memory.First(), firstNumber)
-                               : ReadLater(in, memory.Recent(place, firstNumber));
+        if (form.values == 0) return;
+        std::size_t firstNumber = head & ((1u << ShortFirstBits) - 1);
+        text += isShort ? memory.First().At(firstNumber) : ReadFirst(in, memory.First(), firstNumber);
+        text += form.fixed[1];
+        const std::uint8_t* const tags = in;
+        in += form.values / 2;
+        for (std::size_t place = 1; place < form.values; ++place) {
+            const std::size_t tag = tags[(place - 1) / 2] >> (4 * ((place - 1) % 2)) & 0x0F;
+            text += ReadLater(in, tag, memory.Recent(place, firstNumber));
             text += form.fixed[place + 1];
         }
     }
@@ -148,14 +211,14 @@ private:
         }
         value_.clear();
         AppendText(in, value_);
+        number = FirstValues::Kept;
         if (first.Full()) return value_;
         number = first.Size();
         first.Add(value_);
         return first.At(number);
     }
 
-    std::u16string_view ReadLater(const std::uint8_t*& in, RecentValues& recent) {
-        const std::uint8_t tag = *in++;
+    std::u16string_view ReadLater(const std::uint8_t*& in, std::size_t tag, RecentValues& recent) {
         if (tag < Edited) {
             recent.MoveToFront(tag);
             return recent.At(0);
@@ -182,41 +245,50 @@ private:
 
 using MemoryStep = TrailStore::MemoryStep;
 
-// Writes the first value of a message; `number` receives the number it has or gets.
-std::uint8_t* WriteFirst(std::uint8_t* out, const FirstValues& first, std::u16string_view value, WideString& spare,
-                         MemoryStep& step, std::size_t& number) {
+// Writes the header of an entry of template `form` whose first value is `value`; `number` receives the
+// number the value has or gets.
+std::uint8_t* WriteHead(std::uint8_t* out, std::size_t form, const FirstValues& first, std::u16string_view value,
+                        WideString& spare, MemoryStep& step, std::size_t& number) {
     number = first.Find(value);
     if (number < FirstValues::Kept) {
         step = {MemoryStep::Known, number};
+        if (form < (1u << ShortFormBits) && number < (1u << ShortFirstBits)) {
+            *out++ = static_cast<std::uint8_t>(form << ShortFirstBits | number);
+            return out;
+        }
+        *out++ = LongHeader;
+        *out++ = static_cast<std::uint8_t>(form);
         *out++ = static_cast<std::uint8_t>(number);
         return out;
     }
     spare.assign(value);
     number = first.Full() ? FirstValues::Kept : first.Size();
     step = {first.Full() ? MemoryStep::Unnumbered : MemoryStep::Numbered, number};
+    *out++ = LongHeader;
+    *out++ = static_cast<std::uint8_t>(form);
     *out++ = NewFirst;
     return PutText(out, value);
 }
 
-std::uint8_t* WriteLater(std::uint8_t* out, const RecentValues& recent, std::u16string_view value, WideString& spare,
-                         MemoryStep& step) {
+// Writes what a later value needs beside its tag, and returns the tag.
+std::uint8_t WriteLater(std::uint8_t*& out, const RecentValues& recent, std::u16string_view value, WideString& spare,
+                        MemoryStep& step) {
     const std::size_t place = recent.Find(value);
     if (place < RecentValues::Kept) {
         step = {MemoryStep::Moved, place};
-        *out++ = static_cast<std::uint8_t>(place);
-        return out;
+        return static_cast<std::uint8_t>(place);
     }
     spare.assign(value);
     step = {MemoryStep::Pushed, 0};
     const RecentValues::Closest closest = recent.ClosestTo(value);
     if (closest.prefix + closest.suffix < MinKeptByEdit) {
-        *out++ = NewValue;
-        return PutText(out, value);
+        out = PutText(out, value);
+        return NewValue;
     }
-    *out++ = static_cast<std::uint8_t>(Edited + closest.position);
     out = PutNumber(out, closest.prefix);
     out = PutNumber(out, closest.suffix);
-    return PutText(out, value.substr(closest.prefix, value.size() - closest.prefix - closest.suffix));
+    out = PutText(out, value.substr(closest.prefix, value.size() - closest.prefix - closest.suffix));
+    return static_cast<std::uint8_t>(Edited + closest.position);
 }
 
 }  // namespace
@@ -318,16 +390,24 @@ void TrailStore::Add(const TrailTemplate& form, std::initializer_list<std::u16st
     for (std::u16string_view value : values) length += value.size();
     if (RepeatsLast(known, values, length)) return;
     // All that can fail comes first: the memory learns the values only once the entry is written whole.
-    std::uint8_t* const start = Room(1 + known.values * ValueOverhead + (length - known.fixedLength) * 2);
+    std::uint8_t* const start =
+        Room(EntryOverhead + known.values * ValueOverhead + (length - known.fixedLength) * sizeof(char16_t));
     TemplateMemory& memory = memories_[number];
     std::array<MemoryStep, TrailTemplate::MaxValues> steps;
     std::uint8_t* out = start;
-    *out++ = static_cast<std::uint8_t>(number);
     std::size_t firstNumber = FirstValues::Kept;
-    for (std::size_t place = 0; place < known.values; ++place) {
-        const std::u16string_view value = values.begin()[place];
-        out = place == 0 ? WriteFirst(out, memory.First(), value, spare_[0], steps[0], firstNumber)
-                         : WriteLater(out, memory.Recent(place, firstNumber), value, spare_[place], steps[place]);
+    if (known.values == 0) {
+        *out++ = LongHeader;
+        *out++ = static_cast<std::uint8_t>(number);
+    } else {
+        out = WriteHead(out, number, memory.First(), values.begin()[0], spare_[0], steps[0], firstNumber);
+    }
+    std::uint8_t* const tags = out;
+    out = std::fill_n(out, known.values / 2, std::uint8_t{0});
+    for (std::size_t place = 1; place < known.values; ++place) {
+        const std::uint8_t tag =
+            WriteLater(out, memory.Recent(place, firstNumber), values.begin()[place], spare_[place], steps[place]);
+        tags[(place - 1) / 2] |= static_cast<std::uint8_t>(tag << (4 * ((place - 1) % 2)));
     }
     Learn(memory, std::span(steps.data(), known.values), firstNumber);
     used_.back() += static_cast<std::size_t>(out - start);

@@ -17,6 +17,8 @@ using browse::WideString;
 constexpr TrailTemplate Trying{{u"[INFO] Trying to get '", u"' property of '", u"' element."}, 2};
 constexpr TrailTemplate Found{{u"[OK] Found property ", u"; has VT=", u" and Value='", u"'."}, 3};
 constexpr TrailTemplate Bare{{u"[WARN] nothing to fill in"}, 0};
+constexpr TrailTemplate Child{{u"[ERR] Cannot find child '", u"'; returning NULL.."}, 1};
+constexpr TrailTemplate Section{{u"Could not get Admin Section '", u"', with entry path '", u"'."}, 2};
 
 WideString TryingText(const WideString& path, const WideString& element) {
     return u"[INFO] Trying to get '" + path + u"' property of '" + element + u"' element.";
@@ -27,14 +29,12 @@ WideString FoundText(const WideString& path, const WideString& type, const WideS
 }
 
 // Texts of every kind the store keeps apart: empty, one byte a character, wider, and with a NUL.
-const std::vector<WideString> Values{u"",
-                                     u"path",
-                                     u"D:\\hosting\\customer000001\\wwwroot",
-                                     u"Caf\u00e9",
-                                     u"\u65e5\u672c\u8a9e\u30b5\u30a4\u30c8",
-                                     WideString(u"a\0b", 3),
-                                     u"\U0001F600 and more",
-                                     WideString(300, u'x')};
+const std::vector<WideString> Values{
+    u"", u"path", u"D:\\hosting\\customer000001\\wwwroot", u"Caf\u00e9", u"\u65e5\u672c\u8a9e\u30b5\u30a4\u30c8",
+    WideString(u"a\0b", 3), u"\U0001F600 and more", WideString(300, u'x'),
+    // hexadecimal, kept two digits a byte: upper case, lower case, odd
+    u"56F052ADD1F9ED60816BCD6F6AA6CE96A5DAE4E5", u"56f052add1f9ed60816bcd6f6aa6ce96a5dae4e5", u"0123456789abcdef0",
+    u"56F052ADD1F9ED60816bcd6f"};
 
 TEST(TrailStoreTest, EveryMessageReadsBackAsItWasAdded) {
     TrailStore store;
@@ -143,15 +143,22 @@ TEST(TrailStoreTest, AHostingServersMessagesTakeAFewBytesEach) {
 }
 
 // Values are kept as references to earlier ones, or as changes of them, by a memory that reading must
-// replay exactly as writing played it: values seen before and not, more first values than are numbered,
-// more recent values than are kept, changes at either end, characters of one byte and of two, and repeats
-// of the last entry, in a long random mix, all read back as they went in.
+// replay exactly as writing played it: values seen before and not, more first values than are numbered
+// and than fit a short header, more templates than fit one, more recent values than are kept, changes at
+// either end, characters of one byte and of two, and repeats of the last entry, in a long random mix,
+// all read back as they went in.
 TEST(TrailStoreTest, ARandomMixOfKnownChangedAndNewValuesReadsBackAsItWasAdded) {
     std::mt19937 random(20261213);
     const auto pick = [&random](std::size_t count) {
         return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
     };
-    std::vector<WideString> pool{u"", u"/", u"site", u"Caf\u00e9", u"\u65e5\u672c\u8a9e"};
+    std::vector<WideString> pool{u"",
+                                 u"/",
+                                 u"site",
+                                 u"Caf\u00e9",
+                                 u"\u65e5\u672c\u8a9e",
+                                 u"56F052ADD1F9ED60816BCD6F6AA6CE96A5DAE4E5",
+                                 u"0c5714eb67feb6fb0d37fb6002f120462ff08e"};
     for (int i = 0; i < 100; ++i) pool.push_back(Numbered(u"property", i));
     TrailStore store;
     std::vector<WideString> expected;
@@ -175,7 +182,7 @@ TEST(TrailStoreTest, ARandomMixOfKnownChangedAndNewValuesReadsBackAsItWasAdded) 
                 break;
         }
         const WideString& first = pool[pick(pick(3) == 0 ? pool.size() : 8)];
-        switch (pick(4)) {
+        switch (pick(6)) {
             case 0:
                 store.Add(Trying, {first, value});
                 add(TryingText(first, value));
@@ -189,6 +196,14 @@ TEST(TrailStoreTest, ARandomMixOfKnownChangedAndNewValuesReadsBackAsItWasAdded) 
             case 2:
                 store.Add(value);
                 add(value);
+                break;
+            case 3:
+                store.Add(Child, {value});
+                add(u"[ERR] Cannot find child '" + value + u"'; returning NULL..");
+                break;
+            case 4:
+                store.Add(Section, {first, value});
+                add(u"Could not get Admin Section '" + first + u"', with entry path '" + value + u"'.");
                 break;
             default:
                 store.Add(Bare, {});
