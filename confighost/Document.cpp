@@ -10,12 +10,12 @@ std::span<const Attribute> Document::Attributes(NodeId id) const {
 
 std::span<const NodeId> Document::Children(NodeId id) const {
     const Node& node = nodes_[id];
-    return {children_.data() + node.firstChild, node.childCount};
+    return {members_.data() + node.firstChild, node.childCount};
 }
 
 std::span<const NodeId> Document::Items(NodeId id) const {
     const Node& node = nodes_[id];
-    return {items_.data() + node.firstItem, node.itemCount};
+    return {members_.data() + node.firstItem, node.itemCount};
 }
 
 NodeId Document::FindChild(NodeId parent, std::u16string_view name) const {

@@ -77,8 +77,8 @@ private:
     ValueStore values_;
     std::vector<Node> nodes_;
     std::vector<Attribute> attributes_;
-    std::vector<NodeId> children_;
-    std::vector<NodeId> items_;
+    // Each element's children, and the items of a collection unless they are a run of its children.
+    std::vector<NodeId> members_;
     // First child of each name, for the elements whose children are too many to scan.
     std::unordered_map<NodeId, std::unordered_map<NameId, NodeId>> childIndexes_;
     NodeId sites_ = NoNode;

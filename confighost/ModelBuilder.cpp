@@ -1,5 +1,6 @@
 #include "confighost/ModelBuilder.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace confighost {
@@ -22,9 +23,8 @@ void ModelBuilder::ExpectInputBytes(std::size_t bytes) {
     Document& document = *document_;
     document.nodes_.reserve(bytes / BytesPerElement);
     document.attributes_.reserve(bytes / BytesPerAttribute);
-    document.children_.reserve(bytes / BytesPerElement);
+    document.members_.reserve(2 * bytes / BytesPerElement);
     document.values_.Reserve(bytes);
-    document.items_.reserve(bytes / BytesPerElement);
 }
 
 bool ModelBuilder::BeginElement(std::u16string_view name) {
@@ -112,19 +112,29 @@ void ModelBuilder::EndElement() {
     pending_.resize(frame.firstPending);
 }
 
+// A collection's items are usually a run of its children (no <clear/> or <remove/>, and its other
+// children after them): they then take no room of their own.
 void ModelBuilder::CloseNode(const Frame& frame) {
     Document& document = *document_;
     const std::span<const NodeId> children(pending_.data() + frame.firstPending, pending_.size() - frame.firstPending);
     Node& node = document.nodes_[frame.node];
-    node.firstChild = static_cast<std::uint32_t>(document.children_.size());
+    node.firstChild = static_cast<std::uint32_t>(document.members_.size());
     node.childCount = static_cast<std::uint32_t>(children.size());
-    document.children_.insert(document.children_.end(), children.begin(), children.end());
+    document.members_.insert(document.members_.end(), children.begin(), children.end());
     if (children.size() > ChildScanLimit) IndexChildren(frame.node, children);
     if (ItemElementName(node.kind).empty()) return;
-    node.firstItem = static_cast<std::uint32_t>(document.items_.size());
-    collections_.Assemble(document, node.kind, children, document.items_);
+    const std::size_t firstItem = document.members_.size();
+    collections_.Assemble(document, node.kind, children, document.members_);
     // Nothing here adds nodes, so `node` still refers to the element.
-    node.itemCount = static_cast<std::uint32_t>(document.items_.size() - node.firstItem);
+    const std::span<const NodeId> items(document.members_.data() + firstItem, document.members_.size() - firstItem);
+    node.itemCount = static_cast<std::uint32_t>(items.size());
+    node.firstItem = static_cast<std::uint32_t>(firstItem);
+    const auto run = std::find(children.begin(), children.end(), items.empty() ? NoNode : items.front());
+    if (items.empty() || static_cast<std::size_t>(children.end() - run) < items.size() ||
+        !std::equal(items.begin(), items.end(), run))
+        return;
+    node.firstItem = node.firstChild + static_cast<std::uint32_t>(run - children.begin());
+    document.members_.resize(firstItem);
 }
 
 void ModelBuilder::IndexChildren(NodeId node, std::span<const NodeId> children) {
