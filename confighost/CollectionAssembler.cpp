@@ -57,7 +57,7 @@ std::u16string CollectionAssembler::FoldedKey(const Document& document, NodeId e
     std::u16string key;
     for (std::u16string_view keyName : keys_) {
         if (const Attribute* attribute = document.FindAttribute(element, document.FindName(keyName)))
-            for (char16_t c : win::Utf8ToUtf16(attribute->Value())) key += win::FoldAsciiCase(c);
+            for (char16_t c : win::Utf8ToUtf16(document.Value(*attribute))) key += win::FoldAsciiCase(c);
         key += u'\0';
     }
     return key;

@@ -13,6 +13,7 @@
 #include "confighost/ElementKinds.h"
 #include "confighost/NameTable.h"
 #include "confighost/TextArena.h"
+#include "confighost/ValueStore.h"
 
 namespace confighost {
 
@@ -20,27 +21,28 @@ using NodeId = std::uint32_t;
 inline constexpr NodeId NoNode = UINT32_MAX;
 
 // A value is kept in UTF-8, as files nearly always hold it: half the memory of UTF-16 for a hosting
-// server's millions of values, and it is widened only when it is read. The name is kept by its number, and
-// the value's length in four bytes: sixteen bytes an attribute.
+// server's millions of values, and it is widened only when it is read. The name is kept by its number and
+// the value by where it lies among the document's values: eight bytes an attribute.
 struct Attribute {
     NameId name;
-    std::uint32_t valueLength;
-    const char* valueText;
-
-    std::string_view Value() const { return {valueText, valueLength}; }
+    std::uint32_t value;
 };
 
-// Ranges index the document's shared arrays, so that an element costs no allocation of its own.
+// Elements with more children than this have an index of their children's names; fewer are scanned,
+// which is as quick.
+inline constexpr std::size_t ChildScanLimit = 8;
+
+// Ranges index the document's shared arrays, so that an element costs no allocation of its own. An
+// element's attributes run from its first to the next element's first: attributes are written with their
+// element, before any element after it.
 struct Node {
     NameId name = NoName;
     NodeId parent = NoNode;
     std::uint32_t firstAttribute = 0;
-    std::uint32_t attributeCount = 0;
     std::uint32_t firstChild = 0;
     std::uint32_t childCount = 0;
     std::uint32_t firstItem = 0;
     std::uint32_t itemCount = 0;
-    std::uint32_t childIndex = UINT32_MAX;  // into the child name indexes, for elements with many children
     NodeKind kind = NodeKind::Other;
 };
 
@@ -60,6 +62,7 @@ public:
     NameId FindName(std::u16string_view name) const { return names_.Find(name); }
     // The attribute named `name` (exact) written on the element, null when there is none.
     const Attribute* FindAttribute(NodeId id, NameId name) const;
+    std::string_view Value(const Attribute& attribute) const { return values_.At(attribute.value); }
 
     // The element of a section kind; a section that the file lacks is there, empty.
     NodeId Section(NodeKind kind) const { return kind == NodeKind::SitesSection ? sites_ : pools_; }
@@ -71,13 +74,13 @@ private:
 
     TextArena texts_;  // the names
     NameTable names_;
-    Utf8TextArena values_;
+    ValueStore values_;
     std::vector<Node> nodes_;
     std::vector<Attribute> attributes_;
-    std::vector<NodeId> children_;
-    std::vector<NodeId> items_;
+    // Each element's children, and the items of a collection unless they are a run of its children.
+    std::vector<NodeId> members_;
     // First child of each name, for the elements whose children are too many to scan.
-    std::vector<std::unordered_map<NameId, NodeId>> childIndexes_;
+    std::unordered_map<NodeId, std::unordered_map<NameId, NodeId>> childIndexes_;
     NodeId sites_ = NoNode;
     NodeId pools_ = NoNode;
     NodeId emptyBindings_ = NoNode;

@@ -1,15 +1,13 @@
 #include "confighost/ModelBuilder.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <stdexcept>
 
 namespace confighost {
 namespace {
 
 constexpr std::u16string_view RootName = u"configuration";
 constexpr std::u16string_view ApplicationHostName = u"system.applicationHost";
-// Elements with more children than this get a name index; fewer are scanned, which is as quick.
-constexpr std::size_t ScanLimit = 8;
 // Attribute names of one element are checked for repeats by a scan up to this many, then by a set.
 constexpr std::size_t AttributeScanLimit = 16;
 
@@ -25,8 +23,8 @@ void ModelBuilder::ExpectInputBytes(std::size_t bytes) {
     Document& document = *document_;
     document.nodes_.reserve(bytes / BytesPerElement);
     document.attributes_.reserve(bytes / BytesPerAttribute);
-    document.children_.reserve(bytes / BytesPerElement);
-    document.items_.reserve(bytes / BytesPerElement);
+    document.members_.reserve(2 * bytes / BytesPerElement);
+    document.values_.Reserve(bytes);
 }
 
 bool ModelBuilder::BeginElement(std::u16string_view name) {
@@ -78,16 +76,19 @@ NodeId ModelBuilder::AddNode(std::u16string_view name, NodeKind kind, NodeId par
 void ModelBuilder::AddAttribute(std::u16string_view name, std::string_view value) {
     if (frames_.empty() || frames_.back().node == NoNode) return;
     const NodeId node = frames_.back().node;
+    // An element's attributes end where the next element's begin: an attribute can only come before the
+    // element's children, and one reported after them is no XML.
+    if (node + 1 != document_->nodes_.size()) {
+        wellFormed_ = false;
+        return;
+    }
     const NameId interned = Intern(name);
     if (!IsNewAttributeName(node, interned)) {
         wellFormed_ = false;
         return;
     }
-    // A value of four gigabytes could not be read back anyway; the load fails as out of memory.
-    if (value.size() > UINT32_MAX) throw std::length_error("attribute value");
-    const std::string_view stored = document_->values_.Store(value);
-    document_->attributes_.push_back({interned, static_cast<std::uint32_t>(stored.size()), stored.data()});
-    ++document_->nodes_[node].attributeCount;
+    // Values past four gigabytes could not be found again; the load fails as out of memory.
+    document_->attributes_.push_back({interned, document_->values_.Store(value)});
 }
 
 // Interned names are equal exactly when their numbers are.
@@ -111,25 +112,34 @@ void ModelBuilder::EndElement() {
     pending_.resize(frame.firstPending);
 }
 
+// A collection's items are usually a run of its children (no <clear/> or <remove/>, and its other
+// children after them): they then take no room of their own.
 void ModelBuilder::CloseNode(const Frame& frame) {
     Document& document = *document_;
     const std::span<const NodeId> children(pending_.data() + frame.firstPending, pending_.size() - frame.firstPending);
     Node& node = document.nodes_[frame.node];
-    node.firstChild = static_cast<std::uint32_t>(document.children_.size());
+    node.firstChild = static_cast<std::uint32_t>(document.members_.size());
     node.childCount = static_cast<std::uint32_t>(children.size());
-    document.children_.insert(document.children_.end(), children.begin(), children.end());
-    if (children.size() > ScanLimit) IndexChildren(node, children);
+    document.members_.insert(document.members_.end(), children.begin(), children.end());
+    if (children.size() > ChildScanLimit) IndexChildren(frame.node, children);
     if (ItemElementName(node.kind).empty()) return;
-    node.firstItem = static_cast<std::uint32_t>(document.items_.size());
-    collections_.Assemble(document, node.kind, children, document.items_);
+    const std::size_t firstItem = document.members_.size();
+    collections_.Assemble(document, node.kind, children, document.members_);
     // Nothing here adds nodes, so `node` still refers to the element.
-    node.itemCount = static_cast<std::uint32_t>(document.items_.size() - node.firstItem);
+    const std::span<const NodeId> items(document.members_.data() + firstItem, document.members_.size() - firstItem);
+    node.itemCount = static_cast<std::uint32_t>(items.size());
+    node.firstItem = static_cast<std::uint32_t>(firstItem);
+    const auto run = std::find(children.begin(), children.end(), items.empty() ? NoNode : items.front());
+    if (items.empty() || static_cast<std::size_t>(children.end() - run) < items.size() ||
+        !std::equal(items.begin(), items.end(), run))
+        return;
+    node.firstItem = node.firstChild + static_cast<std::uint32_t>(run - children.begin());
+    document.members_.resize(firstItem);
 }
 
-void ModelBuilder::IndexChildren(Node& node, std::span<const NodeId> children) {
-    auto& index = document_->childIndexes_.emplace_back();
+void ModelBuilder::IndexChildren(NodeId node, std::span<const NodeId> children) {
+    auto& index = document_->childIndexes_[node];
     for (NodeId child : children) index.emplace(document_->nodes_[child].name, child);
-    node.childIndex = static_cast<std::uint32_t>(document_->childIndexes_.size() - 1);
 }
 
 NameId ModelBuilder::Intern(std::u16string_view name) {

@@ -52,7 +52,7 @@ private:
     bool BeginOuterElement(std::u16string_view name);
     NodeId AddNode(std::u16string_view name, NodeKind kind, NodeId parent);
     void CloseNode(const Frame& frame);
-    void IndexChildren(Node& node, std::span<const NodeId> children);
+    void IndexChildren(NodeId node, std::span<const NodeId> children);
     bool IsNewAttributeName(NodeId node, NameId name);
     NameId Intern(std::u16string_view name);
     NodeId AddEmptyElement(std::u16string_view name, NodeKind kind);

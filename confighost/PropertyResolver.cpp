@@ -19,12 +19,13 @@ const Attribute* FindWritten(const Document& document, NodeId element, NameId na
 
 // A state attribute written on the element stands for the running server's answer on a test machine.
 std::string_view RuntimeStateText(const Document& document, NodeId element, std::u16string_view name) {
-    if (const Attribute* written = document.FindAttribute(element, document.FindName(name))) return written->Value();
+    if (const Attribute* written = document.FindAttribute(element, document.FindName(name)))
+        return document.Value(*written);
     const std::u16string_view autoStartName =
         document.At(element).kind == NodeKind::Site ? u"serverAutoStart" : u"autoStart";
     const SchemaProperty* autoStart = FindSchemaProperty(document.At(element).kind, autoStartName);
     const Attribute* written = FindWritten(document, element, document.FindName(autoStartName), true);
-    const std::optional<bool> started = ParseBool(written ? written->Value() : autoStart->defaultText);
+    const std::optional<bool> started = ParseBool(written ? document.Value(*written) : autoStart->defaultText);
     if (!started) return "Unknown";
     return *started ? "Started" : "Stopped";
 }
@@ -38,7 +39,7 @@ std::optional<ResolvedProperty> ResolveProperty(const Document& document, NodeId
     const PropertyType type = schema ? schema->type : PropertyType::String;
     if (const Attribute* written =
             FindWritten(document, element, document.FindName(name), !schema || schema->inheritable))
-        return ResolvedProperty{document.Name(written->name), type, written->Value()};
+        return ResolvedProperty{document.Name(written->name), type, document.Value(*written)};
     if (schema) return ResolvedProperty{schema->name, type, schema->defaultText};
     return std::nullopt;
 }

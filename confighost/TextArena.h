@@ -51,7 +51,5 @@ private:
 
 // Element and attribute names, which the agent asks for by their UTF-16 names.
 using TextArena = BasicTextArena<char16_t>;
-// Attribute values, as UTF-8.
-using Utf8TextArena = BasicTextArena<char>;
 
 }  // namespace confighost

@@ -8,13 +8,34 @@
 namespace browse {
 namespace {
 
-// An entry is its template's number, then each value: a byte saying whether its characters are kept one
-// byte each or two, its length and its characters.
-enum ValueKind : std::uint8_t { Narrow, Wide };
+// An entry begins with its template and its first value: in one byte below ShortHeaders for the first
+// templates with a numbered first value, the template's number in the high bits; else LongHeader, the
+// template's number, and the first value's number or NewFirst and its text. The tags of the later values
+// follow, two to a byte, then what each needs: a later value is its place among the recent values of its
+// place (a tag below RecentValues::Kept); or Edited plus the place of the recent value it changes, the
+// lengths of the two ends it keeps of it and its own text between them; or NewValue and its text. A text
+// is its length and how its characters are kept (one byte each, two, or two hexadecimal digits a byte),
+// in one number, then its characters.
+constexpr std::uint8_t ShortHeaders = 0x80;
+constexpr std::size_t ShortFormBits = 2;
+constexpr std::size_t ShortFirstBits = 7 - ShortFormBits;
+constexpr std::uint8_t LongHeader = ShortHeaders;
+constexpr std::uint8_t NewFirst = FirstValues::Kept;
+constexpr std::uint8_t Edited = RecentValues::Kept;
+constexpr std::uint8_t NewValue = RecentValues::Kept + RecentValues::Compared;
+static_assert(NewValue < 16, "a later value's tag takes four bits");
+// An edit that keeps fewer characters of the value it changes is not worth its two lengths.
+constexpr std::size_t MinKeptByEdit = 4;
+// A hexadecimal text shorter than this is kept one byte a character: a certificate's hash is forty.
+constexpr std::size_t MinHexLength = 16;
 constexpr std::size_t BlockBytes = 256 * 1024;
 constexpr std::size_t MaxForms = TrailStore::MaxFormsMet;
 // A number takes at most this many bytes.
 constexpr std::size_t NumberBytes = 10;
+// The most a value can take beside its characters: its tag and three numbers.
+constexpr std::size_t ValueOverhead = 1 + 3 * NumberBytes;
+// The most an entry takes beside its values: its header and the template's number.
+constexpr std::size_t EntryOverhead = 2;
 
 constexpr TrailTemplate PlainText{{u"", u""}, 1};
 
@@ -36,127 +57,238 @@ std::size_t GetNumber(const std::uint8_t*& in) {
     }
 }
 
-// Narrows `text` into `out`, four characters at a time; false when a character does not fit in a byte
-// (what was written then is of no use).
-bool NarrowInto(std::u16string_view text, std::uint8_t* out) {
+// Whether every character of `text` fits in a byte, four characters at a time.
+bool FitsInBytes(std::u16string_view text) {
     std::size_t i = 0;
     for (; i + 4 <= text.size(); i += 4) {
         std::uint64_t units;
         std::memcpy(&units, text.data() + i, sizeof units);
         if ((units & 0xFF00FF00FF00FF00ull) != 0) return false;
-        units = (units | units >> 8) & 0x0000FFFF0000FFFFull;
-        units = (units | units >> 16) & 0x00000000FFFFFFFFull;
-        const auto bytes = static_cast<std::uint32_t>(units);
-        std::memcpy(out + i, &bytes, sizeof bytes);
     }
-    for (; i < text.size(); ++i) {
+    for (; i < text.size(); ++i)
         if (text[i] >= 0x100) return false;
-        out[i] = static_cast<std::uint8_t>(text[i]);
-    }
     return true;
 }
 
-// Writes `text` at `out`: its kind, its length, and its characters, narrowed when they all fit in a byte.
-std::uint8_t* PutValue(std::uint8_t* out, std::u16string_view text) {
-    std::uint8_t* kind = out;
-    out = PutNumber(out + 1, text.size());
-    if (NarrowInto(text, out)) {
-        *kind = Narrow;
-        return out + text.size();
-    }
-    *kind = Wide;
-    std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
-    return out + text.size() * sizeof(char16_t);
+enum TextKind : std::size_t { Narrow, Wide, UpperHex, LowerHex };
+constexpr std::size_t TextKindBits = 2;
+
+int HexDigit(char16_t unit, TextKind kind) {
+    if (unit >= u'0' && unit <= u'9') return unit - u'0';
+    const char16_t ten = kind == UpperHex ? u'A' : u'a';
+    return unit >= ten && unit < ten + 6 ? unit - ten + 10 : -1;
 }
 
-// Reads one value from `in` onto the end of `text`.
-const std::uint8_t* AppendValue(const std::uint8_t* in, WideString& text) {
-    const std::uint8_t kind = *in++;
-    const std::size_t length = GetNumber(in);
-    for (std::size_t i = 0; i < length; ++i) {
-        if (kind == Wide) {
-            char16_t unit;
-            std::memcpy(&unit, in, sizeof unit);
-            in += sizeof unit;
-            text += unit;
-        } else {
-            text += static_cast<char16_t>(*in++);
+bool AllHex(std::u16string_view text, TextKind kind) {
+    return std::all_of(text.begin(), text.end(), [kind](char16_t unit) { return HexDigit(unit, kind) >= 0; });
+}
+
+TextKind KindOf(std::u16string_view text) {
+    if (!FitsInBytes(text)) return Wide;
+    if (text.size() < MinHexLength) return Narrow;
+    if (AllHex(text, UpperHex)) return UpperHex;
+    return AllHex(text, LowerHex) ? LowerHex : Narrow;
+}
+
+std::uint8_t* PutText(std::uint8_t* out, std::u16string_view text) {
+    const TextKind kind = KindOf(text);
+    out = PutNumber(out, text.size() << TextKindBits | kind);
+    switch (kind) {
+        case Wide:
+            std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
+            return out + text.size() * sizeof(char16_t);
+        case Narrow:
+            for (char16_t unit : text) *out++ = static_cast<std::uint8_t>(unit);
+            return out;
+        default:
+            for (std::size_t i = 0; i < text.size(); i += 2) {
+                const int high = HexDigit(text[i], kind);
+                const int low = i + 1 < text.size() ? HexDigit(text[i + 1], kind) : 0;
+                *out++ = static_cast<std::uint8_t>(high << 4 | low);
+            }
+            return out;
+    }
+}
+
+char16_t HexUnit(int digit, TextKind kind) {
+    return static_cast<char16_t>(digit < 10 ? u'0' + digit : (kind == UpperHex ? u'A' : u'a') + digit - 10);
+}
+
+// Reads one text from `in` onto the end of `text`.
+void AppendText(const std::uint8_t*& in, WideString& text) {
+    const std::size_t header = GetNumber(in);
+    const std::size_t length = header >> TextKindBits;
+    const auto kind = static_cast<TextKind>(header & ((1u << TextKindBits) - 1));
+    switch (kind) {
+        case Wide: {
+            const std::size_t at = text.size();
+            text.resize(at + length);
+            std::memcpy(text.data() + at, in, length * sizeof(char16_t));
+            in += length * sizeof(char16_t);
+            return;
         }
+        case Narrow:
+            text.append(in, in + length);
+            in += length;
+            return;
+        default:
+            for (std::size_t i = 0; i < length; ++i) {
+                const std::uint8_t pair = in[i / 2];
+                text += HexUnit(i % 2 == 0 ? pair >> 4 : pair & 0x0F, kind);
+            }
+            in += (length + 1) / 2;
+            return;
     }
-    return in;
-}
-
-// Reads the entry at `in` into `text`; returns where the next entry begins.
-const std::uint8_t* ReadEntry(const std::uint8_t* in, const std::vector<TrailStore::Form>& forms, WideString& text) {
-    const TrailStore::Form& form = forms[*in++];
-    text.clear();
-    for (std::size_t i = 0; i < form.values; ++i) {
-        text += form.fixed[i];
-        in = AppendValue(in, text);
-    }
-    text += form.fixed[form.values];
-    return in;
-}
-
-// A run of characters of a text given in pieces: a fixed text, a value of a message, or a value as
-// stored, one byte a character or two (at any address).
-struct Piece {
-    const std::uint8_t* bytes = nullptr;
-    std::size_t length = 0;  // in characters
-    bool narrow = false;
-};
-
-// The pieces of one message: its fixed texts and the values between them.
-using Pieces = std::array<Piece, 2 * TrailTemplate::MaxValues + 1>;
-
-Piece WidePiece(std::u16string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), false};
-}
-
-char16_t CharAt(const Piece& piece, std::size_t at) {
-    if (piece.narrow) return piece.bytes[at];
-    char16_t unit;
-    std::memcpy(&unit, piece.bytes + at * sizeof unit, sizeof unit);
-    return unit;
-}
-
-bool SameRun(const Piece& a, std::size_t aAt, const Piece& b, std::size_t bAt, std::size_t length) {
-    if (!a.narrow && !b.narrow)
-        return std::memcmp(a.bytes + aAt * sizeof(char16_t), b.bytes + bAt * sizeof(char16_t),
-                           length * sizeof(char16_t)) == 0;
-    for (std::size_t i = 0; i < length; ++i)
-        if (CharAt(a, aAt + i) != CharAt(b, bAt + i)) return false;
-    return true;
 }
 
 // Whether two texts of the same length, each given in pieces that may split it anywhere, are equal; read
 // where they lie, so that texts that differ early cost little.
-bool SameText(std::span<const Piece> a, std::span<const Piece> b) {
+bool SameText(std::span<const std::u16string_view> a, std::span<const std::u16string_view> b) {
     std::size_t ai = 0, aAt = 0, bi = 0, bAt = 0;
     for (;;) {
-        while (ai < a.size() && aAt == a[ai].length) ++ai, aAt = 0;
-        while (bi < b.size() && bAt == b[bi].length) ++bi, bAt = 0;
+        while (ai < a.size() && aAt == a[ai].size()) ++ai, aAt = 0;
+        while (bi < b.size() && bAt == b[bi].size()) ++bi, bAt = 0;
         if (ai == a.size() || bi == b.size()) return ai == a.size() && bi == b.size();
-        const std::size_t length = std::min(a[ai].length - aAt, b[bi].length - bAt);
-        if (!SameRun(a[ai], aAt, b[bi], bAt, length)) return false;
+        const std::size_t length = std::min(a[ai].size() - aAt, b[bi].size() - bAt);
+        if (a[ai].substr(aAt, length) != b[bi].substr(bAt, length)) return false;
         aAt += length;
         bAt += length;
     }
 }
 
-// The pieces of the entry at `in`; returns how many.
-std::size_t EntryPieces(const std::uint8_t* in, const std::vector<TrailStore::Form>& forms, Pieces& pieces) {
-    const TrailStore::Form& form = forms[*in++];
+// The pieces of one message: its fixed texts and the values between them.
+using Pieces = std::array<std::u16string_view, 2 * TrailTemplate::MaxValues + 1>;
+
+std::size_t MessagePieces(const TrailStore::Form& form, std::span<const std::u16string_view> values, Pieces& pieces) {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < form.values; ++i) {
-        pieces[count++] = WidePiece(form.fixed[i]);
-        const bool narrow = *in++ == Narrow;
-        const std::size_t length = GetNumber(in);
-        pieces[count++] = {in, length, narrow};
-        in += narrow ? length : length * sizeof(char16_t);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        pieces[count++] = form.fixed[i];
+        pieces[count++] = values[i];
     }
-    pieces[count++] = WidePiece(form.fixed[form.values]);
+    pieces[count++] = form.fixed[values.size()];
     return count;
+}
+
+std::vector<TemplateMemory> FreshMemories(const std::vector<TrailStore::Form>& forms) {
+    std::vector<TemplateMemory> memories;
+    memories.reserve(forms.size());
+    for (const TrailStore::Form& form : forms) memories.emplace_back(form.values);
+    return memories;
+}
+
+// Replays the memory's part in reading, as TrailStore::Add plays it in writing.
+class EntryReader {
+public:
+    explicit EntryReader(const std::vector<TrailStore::Form>& forms) : forms_(forms), memories_(FreshMemories(forms)) {}
+
+    // Reads the entry at `in` into `text`.
+    void Read(const std::uint8_t*& in, WideString& text) {
+        const std::uint8_t head = *in++;
+        const bool isShort = head < ShortHeaders;
+        const std::size_t number = isShort ? head >> ShortFirstBits : *in++;
+        const TrailStore::Form& form = forms_[number];
+        TemplateMemory& memory = memories_[number];
+        text.assign(form.fixed[0]);
+        if (form.values == 0) return;
+        std::size_t firstNumber = head & ((1u << ShortFirstBits) - 1);
+        text += isShort ? memory.First().At(firstNumber) : ReadFirst(in, memory.First(), firstNumber);
+        text += form.fixed[1];
+        const std::uint8_t* const tags = in;
+        in += form.values / 2;
+        for (std::size_t place = 1; place < form.values; ++place) {
+            const std::size_t tag = tags[(place - 1) / 2] >> (4 * ((place - 1) % 2)) & 0x0F;
+            text += ReadLater(in, tag, memory.Recent(place, firstNumber));
+            text += form.fixed[place + 1];
+        }
+    }
+
+private:
+    std::u16string_view ReadFirst(const std::uint8_t*& in, FirstValues& first, std::size_t& number) {
+        const std::uint8_t tag = *in++;
+        if (tag < NewFirst) {
+            number = tag;
+            return first.At(number);
+        }
+        value_.clear();
+        AppendText(in, value_);
+        number = FirstValues::Kept;
+        if (first.Full()) return value_;
+        number = first.Size();
+        first.Add(value_);
+        return first.At(number);
+    }
+
+    std::u16string_view ReadLater(const std::uint8_t*& in, std::size_t tag, RecentValues& recent) {
+        if (tag < Edited) {
+            recent.MoveToFront(tag);
+            return recent.At(0);
+        }
+        value_.clear();
+        if (tag < NewValue) {
+            const std::u16string_view base = recent.At(tag - Edited);
+            const std::size_t prefix = GetNumber(in);
+            const std::size_t suffix = GetNumber(in);
+            value_.assign(base.substr(0, prefix));
+            AppendText(in, value_);
+            value_ += base.substr(base.size() - suffix);
+        } else {
+            AppendText(in, value_);
+        }
+        recent.PushFront(value_);
+        return recent.At(0);
+    }
+
+    const std::vector<TrailStore::Form>& forms_;
+    std::vector<TemplateMemory> memories_;
+    WideString value_;
+};
+
+using MemoryStep = TrailStore::MemoryStep;
+
+// Writes the header of an entry of template `form` whose first value is `value`; `number` receives the
+// number the value has or gets.
+std::uint8_t* WriteHead(std::uint8_t* out, std::size_t form, const FirstValues& first, std::u16string_view value,
+                        WideString& spare, MemoryStep& step, std::size_t& number) {
+    number = first.Find(value);
+    if (number < FirstValues::Kept) {
+        step = {MemoryStep::Known, number};
+        if (form < (1u << ShortFormBits) && number < (1u << ShortFirstBits)) {
+            *out++ = static_cast<std::uint8_t>(form << ShortFirstBits | number);
+            return out;
+        }
+        *out++ = LongHeader;
+        *out++ = static_cast<std::uint8_t>(form);
+        *out++ = static_cast<std::uint8_t>(number);
+        return out;
+    }
+    spare.assign(value);
+    number = first.Full() ? FirstValues::Kept : first.Size();
+    step = {first.Full() ? MemoryStep::Unnumbered : MemoryStep::Numbered, number};
+    *out++ = LongHeader;
+    *out++ = static_cast<std::uint8_t>(form);
+    *out++ = NewFirst;
+    return PutText(out, value);
+}
+
+// Writes what a later value needs beside its tag, and returns the tag.
+std::uint8_t WriteLater(std::uint8_t*& out, const RecentValues& recent, std::u16string_view value, WideString& spare,
+                        MemoryStep& step) {
+    const std::size_t place = recent.Find(value);
+    if (place < RecentValues::Kept) {
+        step = {MemoryStep::Moved, place};
+        return static_cast<std::uint8_t>(place);
+    }
+    spare.assign(value);
+    step = {MemoryStep::Pushed, 0};
+    const RecentValues::Closest closest = recent.ClosestTo(value);
+    if (closest.prefix + closest.suffix < MinKeptByEdit) {
+        out = PutText(out, value);
+        return NewValue;
+    }
+    out = PutNumber(out, closest.prefix);
+    out = PutNumber(out, closest.suffix);
+    out = PutText(out, value.substr(closest.prefix, value.size() - closest.prefix - closest.suffix));
+    return static_cast<std::uint8_t>(Edited + closest.position);
 }
 
 }  // namespace
@@ -193,7 +325,9 @@ std::size_t TrailStore::FormNumber(const TrailTemplate& form) {
         known.where[i] = form.fixed[i].data();
         known.fixedLength += form.fixed[i].size();
     }
+    memories_.reserve(forms_.size() + 1);
     forms_.push_back(std::move(known));
+    memories_.emplace_back(form.values);
     Remember(forms_.size() - 1);
     return forms_.size() - 1;
 }
@@ -208,17 +342,11 @@ void TrailStore::Remember(std::size_t form) {
 bool TrailStore::RepeatsLast(const Form& form, std::initializer_list<std::u16string_view> values,
                              std::size_t length) const {
     if (count_ == 0 || length != lastLength_) return false;
-    // Add passes only messages that fit their template, so no value is left out here.
-    const std::size_t valueCount = std::min(values.size(), TrailTemplate::MaxValues);
     Pieces message;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < valueCount; ++i) {
-        message[count++] = WidePiece(form.fixed[i]);
-        message[count++] = WidePiece(values.begin()[i]);
-    }
-    message[count++] = WidePiece(form.fixed[valueCount]);
+    const std::size_t count = MessagePieces(form, values, message);
+    const Form& lastForm = forms_[lastForm_];
     Pieces last;
-    const std::size_t lastCount = EntryPieces(last_, forms_, last);
+    const std::size_t lastCount = MessagePieces(lastForm, std::span(lastValues_.data(), lastForm.values), last);
     return SameText(std::span(message.data(), count), std::span(last.data(), lastCount));
 }
 
@@ -261,26 +389,72 @@ void TrailStore::Add(const TrailTemplate& form, std::initializer_list<std::u16st
     std::size_t length = known.fixedLength;
     for (std::u16string_view value : values) length += value.size();
     if (RepeatsLast(known, values, length)) return;
-    // The number, then for each value its kind, its length and its characters at two bytes each.
-    std::uint8_t* const start = Room(1 + known.values * (1 + NumberBytes) + (length - known.fixedLength) * 2);
+    // All that can fail comes first: the memory learns the values only once the entry is written whole.
+    std::uint8_t* const start =
+        Room(EntryOverhead + known.values * ValueOverhead + (length - known.fixedLength) * sizeof(char16_t));
+    TemplateMemory& memory = memories_[number];
+    std::array<MemoryStep, TrailTemplate::MaxValues> steps;
     std::uint8_t* out = start;
-    *out++ = static_cast<std::uint8_t>(number);
-    for (std::u16string_view value : values) out = PutValue(out, value);
+    std::size_t firstNumber = FirstValues::Kept;
+    if (known.values == 0) {
+        *out++ = LongHeader;
+        *out++ = static_cast<std::uint8_t>(number);
+    } else {
+        out = WriteHead(out, number, memory.First(), values.begin()[0], spare_[0], steps[0], firstNumber);
+    }
+    std::uint8_t* const tags = out;
+    out = std::fill_n(out, known.values / 2, std::uint8_t{0});
+    for (std::size_t place = 1; place < known.values; ++place) {
+        const std::uint8_t tag =
+            WriteLater(out, memory.Recent(place, firstNumber), values.begin()[place], spare_[place], steps[place]);
+        tags[(place - 1) / 2] |= static_cast<std::uint8_t>(tag << (4 * ((place - 1) % 2)));
+    }
+    Learn(memory, std::span(steps.data(), known.values), firstNumber);
     used_.back() += static_cast<std::size_t>(out - start);
-    last_ = start;
+    lastForm_ = number;
     lastLength_ = length;
     ++count_;
+}
+
+// Applies what writing an entry found to the memory, and keeps where its values now lie for the repeat
+// rule. Nothing here can fail.
+void TrailStore::Learn(TemplateMemory& memory, std::span<const MemoryStep> steps, std::size_t firstNumber) noexcept {
+    for (std::size_t place = 0; place < steps.size(); ++place) {
+        const MemoryStep& step = steps[place];
+        switch (step.kind) {
+            case MemoryStep::Known:
+                lastValues_[place] = memory.First().At(step.at);
+                break;
+            case MemoryStep::Numbered:
+                memory.First().Add(spare_[place]);
+                lastValues_[place] = memory.First().At(step.at);
+                break;
+            case MemoryStep::Unnumbered:
+                lastFirst_.swap(spare_[place]);
+                lastValues_[place] = lastFirst_;
+                break;
+            case MemoryStep::Moved:
+                memory.Recent(place, firstNumber).MoveToFront(step.at);
+                lastValues_[place] = memory.Recent(place, firstNumber).At(0);
+                break;
+            case MemoryStep::Pushed:
+                memory.Recent(place, firstNumber).PushFront(spare_[place]);
+                lastValues_[place] = memory.Recent(place, firstNumber).At(0);
+                break;
+        }
+    }
 }
 
 std::vector<WideString> TrailStore::Entries() const {
     std::vector<WideString> entries;
     entries.reserve(count_);
+    EntryReader reader(forms_);
     for (std::size_t block = 0; block < blocks_.size(); ++block) {
         const std::uint8_t* in = blocks_[block].get();
         const std::uint8_t* const end = in + used_[block];
         while (in < end) {
             WideString text;
-            in = ReadEntry(in, forms_, text);
+            reader.Read(in, text);
             entries.push_back(std::move(text));
         }
     }

@@ -1,11 +1,12 @@
 // Compact storage for the message trail. A browse of a hosting server adds millions of entries, most of
 // them the same few messages with other names and values in them ("[INFO] Trying to get 'path' property
 // of 'application' element."). A message given as a template and values keeps the template's fixed texts
-// once, in the store, and each entry only its template's number and its values, one byte a character
-// when every character of a value fits in one. Nothing is looked up or compared for an entry but its
-// length with the last entry's (and only at equal lengths the texts, where they lie), so adding one
-// costs little more than copying its values. A plain text is a message of one value. The entries read
-// back exactly as they were added.
+// once, in the store, and each entry only its template's number and its values; and a value is kept as a
+// reference to a value stored before at the same place, or as what it changes in one, one byte a character
+// where every character fits in one (TrailValueMemory). A hosting server's entry then takes a few bytes.
+// Nothing is looked up for an entry but its template and its values among a few recent ones, and the
+// last entry's text only at equal lengths. A plain text is a message of one value. The entries read back
+// exactly as they were added.
 #pragma once
 
 #include <array>
@@ -13,10 +14,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "apphost/TrailTemplate.h"
+#include "apphost/TrailValueMemory.h"
 #include "platform/WinTypes.h"
 
 namespace browse {
@@ -52,17 +55,28 @@ public:
         bool Is(const TrailTemplate& form) const;
     };
 
+    // What writing a value does to the memory once its entry is written.
+    struct MemoryStep {
+        enum Kind { Known, Numbered, Unnumbered, Moved, Pushed } kind = Known;
+        std::size_t at = 0;  // the first value's number, or the recent value's place
+    };
+
 private:
     std::size_t FormNumber(const TrailTemplate& form);
     void Remember(std::size_t form);
     bool RepeatsLast(const Form& form, std::initializer_list<std::u16string_view> values, std::size_t length) const;
     std::uint8_t* Room(std::size_t bytes);
     void AddJoined(const TrailTemplate& form, std::initializer_list<std::u16string_view> values);
+    void Learn(TemplateMemory& memory, std::span<const MemoryStep> steps, std::size_t firstNumber) noexcept;
 
-    std::vector<Form> forms_;  // by number, in the order met; plain text first
+    std::vector<Form> forms_;               // by number, in the order met; plain text first
+    std::vector<TemplateMemory> memories_;  // by form number
     std::size_t count_ = 0;
-    const std::uint8_t* last_ = nullptr;                                // the last entry
-    std::size_t lastLength_ = 0;                                        // of the last entry's text
+    std::size_t lastForm_ = 0;
+    std::array<std::u16string_view, TrailTemplate::MaxValues> lastValues_{};  // where the store keeps them
+    std::size_t lastLength_ = 0;                                              // of the last entry's text
+    WideString lastFirst_;                                    // the last entry's first value, when it has no number
+    std::array<WideString, TrailTemplate::MaxValues> spare_;  // room for the values an entry adds to the memory
     std::array<std::size_t, 2> recentForms_{MaxFormsMet, MaxFormsMet};  // the forms met last, tried first
     std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
     std::vector<std::size_t> used_;  // bytes used in each block

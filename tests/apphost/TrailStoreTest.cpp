@@ -2,6 +2,7 @@
 // of the last entry is dropped by its text alone, and templated messages take a fraction of their text.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ using browse::WideString;
 constexpr TrailTemplate Trying{{u"[INFO] Trying to get '", u"' property of '", u"' element."}, 2};
 constexpr TrailTemplate Found{{u"[OK] Found property ", u"; has VT=", u" and Value='", u"'."}, 3};
 constexpr TrailTemplate Bare{{u"[WARN] nothing to fill in"}, 0};
+constexpr TrailTemplate Child{{u"[ERR] Cannot find child '", u"'; returning NULL.."}, 1};
+constexpr TrailTemplate Section{{u"Could not get Admin Section '", u"', with entry path '", u"'."}, 2};
 
 WideString TryingText(const WideString& path, const WideString& element) {
     return u"[INFO] Trying to get '" + path + u"' property of '" + element + u"' element.";
@@ -26,14 +29,12 @@ WideString FoundText(const WideString& path, const WideString& type, const WideS
 }
 
 // Texts of every kind the store keeps apart: empty, one byte a character, wider, and with a NUL.
-const std::vector<WideString> Values{u"",
-                                     u"path",
-                                     u"D:\\hosting\\customer000001\\wwwroot",
-                                     u"Caf\u00e9",
-                                     u"\u65e5\u672c\u8a9e\u30b5\u30a4\u30c8",
-                                     WideString(u"a\0b", 3),
-                                     u"\U0001F600 and more",
-                                     WideString(300, u'x')};
+const std::vector<WideString> Values{
+    u"", u"path", u"D:\\hosting\\customer000001\\wwwroot", u"Caf\u00e9", u"\u65e5\u672c\u8a9e\u30b5\u30a4\u30c8",
+    WideString(u"a\0b", 3), u"\U0001F600 and more", WideString(300, u'x'),
+    // hexadecimal, kept two digits a byte: upper case, lower case, odd
+    u"56F052ADD1F9ED60816BCD6F6AA6CE96A5DAE4E5", u"56f052add1f9ed60816bcd6f6aa6ce96a5dae4e5", u"0123456789abcdef0",
+    u"56F052ADD1F9ED60816bcd6f"};
 
 TEST(TrailStoreTest, EveryMessageReadsBackAsItWasAdded) {
     TrailStore store;
@@ -96,6 +97,122 @@ TEST(TrailStoreTest, TemplatedMessagesTakeAFractionOfTheirText) {
     }
     EXPECT_EQ(store.Size(), 2000u);
     EXPECT_LT(store.StoredBytes() * 5, textBytes);
+}
+
+WideString Numbered(const char16_t* stem, int number) {
+    const std::string digits = std::to_string(1000000 + number).substr(1);
+    return stem + WideString(digits.begin(), digits.end());
+}
+
+// The messages a hosting server's sites make: every site asks for the same properties, and its values
+// differ from the site before's in a few characters.
+std::vector<std::pair<WideString, std::vector<WideString>>> HostingMessages(int sites) {
+    std::vector<std::pair<WideString, std::vector<WideString>>> messages;
+    for (int site = 0; site < sites; ++site) {
+        const WideString name = Numbered(u"customer", site);
+        for (const auto& [property, value] : std::vector<std::pair<WideString, WideString>>{
+                 {u"name", name},
+                 {u"bindingInformation", u"*:80:www." + name + u".example.com"},
+                 {u"physicalPath", u"D:\\hosting\\" + name + u"\\wwwroot"},
+                 {u"physicalPath", u"D:\\hosting\\" + name + u"\\media"},
+                 {u"state", u"Started"}}) {
+            messages.push_back({u"trying", {property, u"site"}});
+            messages.push_back({u"found", {property, u"8", value}});
+        }
+    }
+    return messages;
+}
+
+TEST(TrailStoreTest, AHostingServersMessagesTakeAFewBytesEach) {
+    TrailStore store;
+    std::size_t textBytes = 0;
+    std::vector<WideString> expected;
+    for (const auto& [form, values] : HostingMessages(1000)) {
+        if (form == u"trying") {
+            store.Add(Trying, {values[0], values[1]});
+            expected.push_back(TryingText(values[0], values[1]));
+        } else {
+            store.Add(Found, {values[0], values[1], values[2]});
+            expected.push_back(FoundText(values[0], values[1], values[2]));
+        }
+        textBytes += expected.back().size() * sizeof(char16_t);
+    }
+    EXPECT_EQ(store.Entries(), expected);
+    EXPECT_LT(store.StoredBytes() * 20, textBytes);
+    EXPECT_LT(store.StoredBytes(), store.Size() * 6);
+}
+
+// Values are kept as references to earlier ones, or as changes of them, by a memory that reading must
+// replay exactly as writing played it: values seen before and not, more first values than are numbered
+// and than fit a short header, more templates than fit one, more recent values than are kept, changes at
+// either end, characters of one byte and of two, and repeats of the last entry, in a long random mix,
+// all read back as they went in.
+TEST(TrailStoreTest, ARandomMixOfKnownChangedAndNewValuesReadsBackAsItWasAdded) {
+    std::mt19937 random(20261213);
+    const auto pick = [&random](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    std::vector<WideString> pool{u"",
+                                 u"/",
+                                 u"site",
+                                 u"Caf\u00e9",
+                                 u"\u65e5\u672c\u8a9e",
+                                 u"56F052ADD1F9ED60816BCD6F6AA6CE96A5DAE4E5",
+                                 u"0c5714eb67feb6fb0d37fb6002f120462ff08e"};
+    for (int i = 0; i < 100; ++i) pool.push_back(Numbered(u"property", i));
+    TrailStore store;
+    std::vector<WideString> expected;
+    const auto add = [&](const WideString& text) {
+        if (expected.empty() || expected.back() != text) expected.push_back(text);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        WideString value = pool[pick(pool.size())];
+        // A value changed at its start, its end or its middle, one byte a character or two.
+        switch (pick(5)) {
+            case 0:
+                value = Numbered(u"x", static_cast<int>(pick(50))) + value;
+                break;
+            case 1:
+                value += Numbered(u"\u00e9", static_cast<int>(pick(50)));
+                break;
+            case 2:
+                value.insert(value.size() / 2, Numbered(u"\u0416", static_cast<int>(pick(20))));
+                break;
+            default:
+                break;
+        }
+        const WideString& first = pool[pick(pick(3) == 0 ? pool.size() : 8)];
+        switch (pick(6)) {
+            case 0:
+                store.Add(Trying, {first, value});
+                add(TryingText(first, value));
+                break;
+            case 1: {
+                const WideString& type = pool[pick(4)];
+                store.Add(Found, {first, type, value});
+                add(FoundText(first, type, value));
+                break;
+            }
+            case 2:
+                store.Add(value);
+                add(value);
+                break;
+            case 3:
+                store.Add(Child, {value});
+                add(u"[ERR] Cannot find child '" + value + u"'; returning NULL..");
+                break;
+            case 4:
+                store.Add(Section, {first, value});
+                add(u"Could not get Admin Section '" + first + u"', with entry path '" + value + u"'.");
+                break;
+            default:
+                store.Add(Bare, {});
+                add(u"[WARN] nothing to fill in");
+                break;
+        }
+    }
+    EXPECT_EQ(store.Size(), expected.size());
+    EXPECT_EQ(store.Entries(), expected);
 }
 
 TEST(TrailStoreTest, ClearLeavesNothing) {

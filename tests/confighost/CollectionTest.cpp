@@ -21,6 +21,8 @@ TEST_F(CollectionTest, SitesSectionClearAndRemove) {
         {"defaults are not items",
          R"(<siteDefaults/><site name="a"/><applicationDefaults/><site name="b"/><virtualDirectoryDefaults/>)",
          {u"a", u"b"}},
+        {"other elements before the items", R"(<siteDefaults/><site name="a"/><site name="b"/>)", {u"a", u"b"}},
+        {"other elements after the items", R"(<site name="a"/><site name="b"/><siteDefaults/>)", {u"a", u"b"}},
         {"clear drops what came before", R"(<site name="a"/><site name="b"/><clear/><site name="c"/>)", {u"c"}},
         {"clear at the end", R"(<site name="a"/><clear/>)", {}},
         {"remove one", R"(<site name="a"/><site name="b"/><site name="c"/><remove name="b"/>)", {u"a", u"c"}},
