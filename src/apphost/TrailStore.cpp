@@ -325,9 +325,12 @@ std::size_t TrailStore::FormNumber(const TrailTemplate& form) {
         known.where[i] = form.fixed[i].data();
         known.fixedLength += form.fixed[i].size();
     }
+    // A template and its memory go in together or not at all.
+    TemplateMemory memory(form.values);
+    forms_.reserve(forms_.size() + 1);
     memories_.reserve(forms_.size() + 1);
     forms_.push_back(std::move(known));
-    memories_.emplace_back(form.values);
+    memories_.push_back(std::move(memory));
     Remember(forms_.size() - 1);
     return forms_.size() - 1;
 }
