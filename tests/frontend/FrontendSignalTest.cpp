@@ -62,22 +62,26 @@ INSTANTIATE_TEST_SUITE_P(Signals, FrontendSignal,
                          testing::Values(SignalCase{"SIGHUP", 1}, SignalCase{"SIGINT", 2}, SignalCase{"SIGTERM", 15}),
                          [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
-// The frontend is stopped while its agent writes, then killed: nothing of its own cleans up.
+// The frontend is stopped while its agent writes, then killed: nothing of its own cleans up. The agent
+// is started through a script that stops the frontend first, so that the agent always finds its reader
+// stopped, however quickly it would have listed the sites.
 TEST(FrontendKilled, ItsAgentEndsAndTheNextFrontendRemovesItsMachine) {
     TempFolder spare;
     TempFolder temporary;
     const fs::path config = spare.Path() / "applicationHost.config";
     WriteFileBytes(config, testsupport::ManySitesConfig(5000));
     const Finished run = RunScript(R"sh(
-        "$FRONTEND" --config "$CONFIG" --format raw >/dev/null &
+        printf '#!/bin/sh\necho $$ >"%s/agent.pid"\nkill -STOP $PPID\nexec "%s" "$@"\n' "$WORK" "$AGENT" \
+            >"$WORK/stopping-agent"
+        chmod +x "$WORK/stopping-agent"
+        "$FRONTEND" --config "$CONFIG" --agent "$WORK/stopping-agent" --format raw >/dev/null &
         frontend=$!
         for i in $(seq 2000); do
-            agent=$(cat /proc/$frontend/task/$frontend/children 2>/dev/null)
-            [ -n "$agent" ] && break
+            [ "$(cut -d' ' -f3 /proc/$frontend/stat 2>/dev/null)" = T ] && break
             sleep 0.01
         done
-        [ -n "$agent" ] || exit 1
-        kill -STOP $frontend
+        [ "$(cut -d' ' -f3 /proc/$frontend/stat 2>/dev/null)" = T ] || exit 1
+        agent=$(cat "$WORK/agent.pid")
         sleep 0.3
         ls "$TMPDIR" | grep -c '^browseagent-machine-'
         kill -KILL $frontend
@@ -87,7 +91,7 @@ TEST(FrontendKilled, ItsAgentEndsAndTheNextFrontendRemovesItsMachine) {
         "$FRONTEND" --config "$CONFIG" --format raw --apppools >/dev/null; echo $?
         ls "$TMPDIR" | grep -c '^browseagent-machine-'
     )sh",
-                                   {{"CONFIG", config.string()}, {"TMPDIR", temporary.Dir()}});
+                                   {{"CONFIG", config.string()}, {"TMPDIR", temporary.Dir()}, {"WORK", spare.Dir()}});
     EXPECT_EQ(run.out, "1\n137\nagent gone\n1\n0\n0\n") << run.err;
 }
 
