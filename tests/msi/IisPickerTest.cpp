@@ -2,8 +2,8 @@
 // streams the agent never writes), through a session kept in memory.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <chrono>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
