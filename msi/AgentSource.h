@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/frontend/InstallerSession.h"
-#include "platform/frontend/TemporaryProgram.h"
+#include "msi/InstallerSession.h"
+#include "msi/TemporaryProgram.h"
 
 namespace browse::picker {
 

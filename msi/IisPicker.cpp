@@ -1,34 +1,25 @@
 #include "msi/IisPicker.h"
 
-#include <chrono>
 #include <exception>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frontend/decoder/StreamDecoder.h"
-#include "msi/AgentSource.h"
+#include "msi/AgentListing.h"
+#include "msi/ChosenItem.h"
+#include "msi/PickerChoices.h"
+#include "msi/PickerRows.h"
+#include "msi/PoolFilter.h"
+#include "msi/StoredListing.h"
 #include "platform/Utf.h"
 
 namespace browse::picker {
 namespace {
 
+using frontend::DecodedRecord;
 using win::installer::ListRow;
 using win::installer::Session;
-
-const char16_t* ActionName(PickerKind kind) {
-    return kind == PickerKind::Sites ? u"ListIisSites" : u"ListIisAppPools";
-}
-
-const char16_t* DefaultProperty(PickerKind kind) {
-    return kind == PickerKind::Sites ? u"IISSITE" : u"IISAPPPOOL";
-}
-
-// The reason a listing gave nothing, for BROWSEIIS_ERROR and the log.
-class ListingError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 std::u16string Decimal(std::size_t number) {
     const std::string digits = std::to_string(number);
@@ -44,90 +35,146 @@ std::u16string OneLine(const std::string& text) {
     return line;
 }
 
-std::string ExitReason(const win::launcher::AgentOutcome& outcome) {
-    if (outcome.killedBySignal) return "BrowseAgent was ended by signal " + std::to_string(*outcome.killedBySignal);
-    std::string reason = "BrowseAgent exited with code " + std::to_string(outcome.exitCode);
-    if (outcome.exitCode == 1) reason += ": another agent is running, or it could not open the pipe";
-    return reason;
+std::u16string Joined(const std::vector<std::u16string>& parts, std::u16string_view separator) {
+    std::u16string joined;
+    for (std::size_t i = 0; i < parts.size(); ++i) joined += (i > 0 ? std::u16string(separator) : u"") + parts[i];
+    return joined;
 }
 
 // The agent writes nothing both where IIS is missing and where it may not open IIS's registry key for
 // writing, which takes an elevated installer.
-std::string EmptyReason(Session& session, PickerKind kind) {
-    std::string reason = kind == PickerKind::Sites ? "no IIS web sites listed: " : "no IIS application pools listed: ";
+std::u16string EmptyReason(Session& session, const PickerProperties& names, const PoolFilter& filter) {
+    const std::u16string reason = u"no IIS " + names.items + u" listed: ";
+    if (!filter.Describe().empty()) return reason + u"none has " + filter.Describe();
     if (session.GetProperty(u"MsiRunningElevated").empty())
-        return reason + "the installer is not running elevated, and IIS is listed only for an administrator";
-    return reason + "IIS is not installed, its configuration cannot be read, or it has none";
+        return reason + u"the installer is not running elevated, and IIS is listed only for an administrator";
+    return reason + u"IIS is not installed, its configuration cannot be read, or it has none";
 }
 
-std::string Duration(std::chrono::milliseconds time) {
-    if (time.count() % 1000 != 0) return std::to_string(time.count()) + " ms";
-    return std::to_string(time.count() / 1000) + " s";
+PoolFilter FilterOf(Session& session, PickerKind kind) {
+    return kind == PickerKind::AppPools ? PoolFilterOf(session) : PoolFilter{};
 }
 
-win::launcher::AgentOutcome RunWithin(win::launcher::AgentLaunch& launch, std::chrono::milliseconds timeLimit) {
-    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-    launch.stopRequested = [deadline] { return std::chrono::steady_clock::now() > deadline; };
-    try {
-        return win::launcher::RunAgent(launch);
-    } catch (const win::launcher::RunStopped&) {
-        throw ListingError("BrowseAgent did not finish within " + Duration(timeLimit) + " and was ended");
+std::vector<DecodedRecord> Filtered(std::vector<DecodedRecord> items, const PoolFilter& filter) {
+    std::erase_if(items, [&filter](const DecodedRecord& item) { return !filter.Accepts(item); });
+    return items;
+}
+
+// The rows offered: an item without a name cannot be a row (the tables' Value column takes no empty
+// text) and could not be told from "nothing chosen"; it is left out with a note.
+std::vector<ListRow> Offered(const std::vector<DecodedRecord>& items, const PickerProperties& names, PickerKind kind,
+                             std::vector<std::u16string>& notes) {
+    std::vector<ListRow> rows;
+    for (const DecodedRecord& item : items) {
+        if (!item.name.empty()) {
+            rows.push_back(RowOf(item, kind));
+            continue;
+        }
+        notes.push_back(kind == PickerKind::Sites
+                            ? u"the web site with id " + Decimal(item.id) + u" has no name and is not offered"
+                            : u"an application pool without a name is not offered");
     }
+    return rows;
 }
 
-std::vector<ListRow> ListChoices(Session& session, PickerKind kind, win::launcher::AgentLaunch launch,
-                                 std::chrono::milliseconds timeLimit) {
-    const AgentProgram agent(session);
-    launch.agentPath = agent.Path();
-    launch.arguments.clear();
-    if (kind == PickerKind::AppPools) launch.arguments.push_back("/AppPools");
-    const win::launcher::AgentOutcome outcome = RunWithin(launch, timeLimit);
-    if (outcome.killedBySignal || outcome.exitCode != 0) throw ListingError(ExitReason(outcome));
-    std::vector<ListRow> choices = ChoicesOf(frontend::DecodeStream(outcome.bytes), kind);
-    if (choices.empty()) throw ListingError(EmptyReason(session, kind));
-    return choices;
-}
-
-// A separator between every two names, an empty name included.
-std::u16string JoinNames(const std::vector<ListRow>& choices) {
+std::u16string JoinNames(const std::vector<DecodedRecord>& items) {
     std::u16string names;
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-        if (i > 0) names += u';';
-        names += choices[i].value;
-    }
+    for (std::size_t i = 0; i < items.size(); ++i) names += (i > 0 ? u";" : u"") + items[i].name;
     return names;
 }
 
-void HandOver(Session& session, const std::u16string& property, const std::vector<ListRow>& choices,
-              const std::u16string& error) {
-    session.ReplaceListRows(u"ComboBox", property, choices);
-    session.ReplaceListRows(u"ListBox", property, choices);
-    session.SetProperty(u"BROWSEIIS_COUNT", Decimal(choices.size()));
-    session.SetProperty(u"BROWSEIIS_NAMES", JoinNames(choices));
-    session.SetProperty(u"BROWSEIIS_ERROR", error);
-    if (!choices.empty() && session.GetProperty(property).empty()) session.SetProperty(property, choices.front().value);
+// The items of this kind that pass the filter, from the agent's stream, kept for the details.
+std::vector<DecodedRecord> ListItems(Session& session, const PickerProperties& names, PickerKind kind,
+                                     const PoolFilter& filter, const win::launcher::AgentLaunch& launch,
+                                     std::chrono::milliseconds timeLimit) {
+    const std::string stream = RunAgentForList(session, kind, launch, timeLimit);
+    std::vector<DecodedRecord> items = Filtered(ItemsOf(frontend::DecodeStream(stream), kind), filter);
+    if (items.empty()) throw ListingError(win::Utf16ToUtf8(EmptyReason(session, names, filter)));
+    StoreListing(session, names, stream);
+    return items;
+}
+
+void HandOver(Session& session, const PickerProperties& names, PickerKind kind, const std::vector<DecodedRecord>& items,
+              std::vector<std::u16string> problems) {
+    const std::vector<ListRow> rows = Offered(items, names, kind, problems);
+    try {
+        for (std::u16string& note : PlaceRows(session, names, rows)) problems.push_back(std::move(note));
+    } catch (const std::exception& failure) {
+        problems.push_back(u"the list rows could not be written: " + OneLine(failure.what()));
+    }
+    const std::u16string error = Joined(problems, u"; ");
+    session.SetProperty(names.count, Decimal(items.size()));
+    session.SetProperty(names.names, JoinNames(items));
+    session.SetProperty(names.error, error);
+    if (!rows.empty() && session.GetProperty(names.list).empty()) session.SetProperty(names.list, rows.front().value);
+    SetChosenDetails(session, names, kind, items);
+    if (items.empty()) {
+        session.Log(names.listAction + u": " + error);
+        return;
+    }
+    std::u16string line =
+        names.listAction + u": " + Decimal(items.size()) + u" for " + names.list + u": " + JoinNames(items);
+    if (!error.empty()) line += u" (" + error + u")";
+    session.Log(line);
+}
+
+// The items of the last listing that pass the filter now; nullopt when no listing was kept.
+std::optional<std::vector<DecodedRecord>> ListedItems(Session& session, const PickerProperties& names,
+                                                      PickerKind kind) {
+    auto listing = StoredListing(session, names);
+    if (!listing) return std::nullopt;
+    try {
+        return Filtered(ItemsOf(*listing, kind), FilterOf(session, kind));
+    } catch (const FilterError&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
 
 void ListIisItems(Session& session, PickerKind kind, const win::launcher::AgentLaunch& launch,
                   std::chrono::milliseconds timeLimit) {
-    const std::u16string action = ActionName(kind);
-    std::u16string property = session.GetProperty(u"BROWSEIIS_PROPERTY");
-    if (property.empty()) property = DefaultProperty(kind);
-    std::vector<ListRow> choices;
-    std::u16string error;
+    const PickerProperties names = PropertiesOf(kind, session);
+    session.SetProperty(names.listing, u"");
+    std::vector<DecodedRecord> items;
+    std::vector<std::u16string> problems;
     try {
-        choices = ListChoices(session, kind, launch, timeLimit);
+        items = ListItems(session, names, kind, FilterOf(session, kind), launch, timeLimit);
     } catch (const std::exception& failure) {
-        error = OneLine(failure.what());
+        problems.push_back(OneLine(failure.what()));
     }
-    HandOver(session, property, choices, error);
-    if (!error.empty()) {
-        session.Log(action + u": " + error);
-        return;
+    HandOver(session, names, kind, items, std::move(problems));
+}
+
+void ReadIisItem(Session& session, PickerKind kind) {
+    const PickerProperties names = PropertiesOf(kind, session);
+    const bool found = SetChosenDetails(session, names, kind,
+                                        ListedItems(session, names, kind).value_or(std::vector<DecodedRecord>()));
+    session.Log(names.readAction + u": " + names.list + u" is \"" + session.GetProperty(names.list) + u"\"" +
+                (found ? u"" : u", which names no listed " + names.item));
+}
+
+bool CheckIisItem(Session& session, PickerKind kind) {
+    const PickerProperties names = PropertiesOf(kind, session);
+    const std::u16string chosen = session.GetProperty(names.list);
+    const auto items = ListedItems(session, names, kind);
+    std::u16string problem;
+    if (session.GetProperty(names.count).empty()) {
+        problem = names.listAction + u" has not run before " + names.checkAction + u": no IIS " + names.item +
+                  u" can be checked";
+    } else if (!items) {
+        problem = u"No IIS " + names.item + u" could be listed: " + session.GetProperty(names.error);
+    } else if (chosen.empty()) {
+        problem = names.list + u" is empty: choose one of the IIS " + names.items + u" listed (" +
+                  session.GetProperty(names.names) + u")";
+    } else {
+        for (const DecodedRecord& item : *items)
+            if (item.name == chosen) return true;
+        problem = names.list + u" is \"" + chosen + u"\", which is not one of the IIS " + names.items + u" listed (" +
+                  session.GetProperty(names.names) + u")";
     }
-    session.Log(action + u": " + Decimal(choices.size()) + u" for " + property + u": " + JoinNames(choices));
+    session.ShowError(names.checkAction + u": " + problem);
+    return false;
 }
 
 }  // namespace browse::picker

@@ -1,24 +1,29 @@
-// The two custom actions of BrowseIisPicker.dll, ListIisSites and ListIisAppPools: start the agent,
-// read its stream as the reference FrontEnd does, and hand the installer what the user can choose from.
-//
-// Properties read:
-//   BROWSEIIS_PROPERTY  the property the lists are for (default IISSITE, or IISAPPPOOL for pools)
-//   BROWSEAGENT_PATH    the folder that holds BrowseAgent.exe; empty: the package's Binary row BrowseAgent
-//   MsiRunningElevated  only to say why a list is empty
-// Left behind:
-//   the temporary rows of that property in the ComboBox and ListBox tables (those the package has)
-//   BROWSEIIS_COUNT     the number of choices ("0" when none could be listed)
-//   BROWSEIIS_NAMES     their names joined by ";"
-//   BROWSEIIS_ERROR     empty, or one line saying why nothing was listed (also written to the log)
-//   the property itself, set to the first name when it is empty
-// Nothing fails the installation: every failure ends in BROWSEIIS_COUNT 0 and BROWSEIIS_ERROR.
+// The custom actions of BrowseIisPicker.dll, for sites and for pools alike:
+//   ListIisSites / ListIisAppPools    start the agent, read its stream as the reference FrontEnd does,
+//                                     and hand the installer what the user can choose from;
+//   ReadIisSite / ReadIisAppPool      the chosen item's details again, for the list property's value now;
+//   CheckIisSite / CheckIisAppPool    stop an installation (a silent one, say) whose list property names
+//                                     no listed item.
+// Properties read, with P the list property (BROWSEIIS_SITE_PROPERTY, default IISSITE; for pools
+// BROWSEIIS_APPPOOL_PROPERTY, default IISAPPPOOL):
+//   BROWSEAGENT_PATH          the folder that holds BrowseAgent.exe; empty: the package's Binary row BrowseAgent
+//   BROWSEIIS_APPPOOL_RUNTIME, BROWSEIIS_APPPOOL_PIPELINE   the pool list's filters (PoolFilter.h)
+//   MsiRunningElevated        only to say why a list is empty
+// Left behind by a listing (the names are the sites'; the pools' say APPPOOL for SITE):
+//   the rows of P in the ComboBox and ListBox tables (those the package has; PickerRows.h)
+//   BROWSEIIS_SITE_COUNT      the number listed ("0" when none could be)
+//   BROWSEIIS_SITE_NAMES      their names joined by ";"
+//   BROWSEIIS_SITE_ERROR      empty, or one line saying why nothing was listed or what was left out (also
+//                             written to the log)
+//   P itself, set to the first name offered when it is empty, and the chosen item's details (ChosenItem.h)
+// Listing and reading never fail the installation; every failure ends in an error property.
 #pragma once
 
 #include <chrono>
 
-#include "msi/PickerChoices.h"
+#include "msi/InstallerSession.h"
+#include "msi/PickerProperties.h"
 #include "platform/frontend/AgentLauncher.h"
-#include "platform/frontend/InstallerSession.h"
 
 namespace browse::picker {
 
@@ -31,5 +36,13 @@ inline constexpr std::chrono::milliseconds kListingTimeLimit = std::chrono::minu
 // outcome is handed over.
 void ListIisItems(win::installer::Session& session, PickerKind kind, const win::launcher::AgentLaunch& launch = {},
                   std::chrono::milliseconds timeLimit = kListingTimeLimit);
+
+// Sets the chosen item's details for P's value from the last listing of the session, without starting
+// the agent again.
+void ReadIisItem(win::installer::Session& session, PickerKind kind);
+
+// True when P names an item of the last listing. Otherwise shows one error message, which the log
+// carries too, and answers false: the caller fails the installation.
+bool CheckIisItem(win::installer::Session& session, PickerKind kind);
 
 }  // namespace browse::picker

@@ -2,15 +2,13 @@
 
 #include <string>
 
+#include "records/StreamFormat.h"
+
 namespace browse::picker {
 namespace {
 
 using frontend::DecodedRecord;
 using win::installer::ListRow;
-
-// The agent writes the record kinds as these numbers.
-constexpr std::int32_t kAppPoolKind = 2;
-constexpr std::int32_t kSiteKind = 3;
 
 std::u16string Decimal(std::int32_t number) {
     const std::string digits = std::to_string(number);
@@ -34,13 +32,16 @@ ListRow PoolRow(const DecodedRecord& pool) {
 
 }  // namespace
 
-std::vector<ListRow> ChoicesOf(const std::vector<DecodedRecord>& records, PickerKind kind) {
-    std::vector<ListRow> rows;
-    for (const DecodedRecord& record : records) {
-        if (kind == PickerKind::Sites && record.kind == kSiteKind) rows.push_back(SiteRow(record));
-        if (kind == PickerKind::AppPools && record.kind == kAppPoolKind) rows.push_back(PoolRow(record));
-    }
-    return rows;
+std::vector<DecodedRecord> ItemsOf(const std::vector<DecodedRecord>& records, PickerKind kind) {
+    const std::int32_t wanted = Code(kind == PickerKind::Sites ? RecordKind::Site : RecordKind::AppPool);
+    std::vector<DecodedRecord> items;
+    for (const DecodedRecord& record : records)
+        if (record.kind == wanted) items.push_back(record);
+    return items;
+}
+
+ListRow RowOf(const DecodedRecord& item, PickerKind kind) {
+    return kind == PickerKind::Sites ? SiteRow(item) : PoolRow(item);
 }
 
 }  // namespace browse::picker

@@ -1,6 +1,12 @@
 #include "FakeSession.h"
 
+#include <algorithm>
+
 namespace pickertest {
+
+using win::installer::InstallerError;
+using win::installer::ListRow;
+using win::installer::NumberedRow;
 
 std::u16string FakeSession::GetProperty(std::u16string_view name) {
     const auto found = properties.find(std::u16string(name));
@@ -20,12 +26,36 @@ void FakeSession::Log(std::u16string_view line) {
     log.emplace_back(line);
 }
 
-bool FakeSession::ReplaceListRows(std::u16string_view table, std::u16string_view property,
-                                  const std::vector<win::installer::ListRow>& rows) {
-    const auto found = tables.find(std::u16string(table));
-    if (found == tables.end()) return false;
-    found->second[std::u16string(property)] = rows;
-    return true;
+void FakeSession::ShowError(std::u16string_view message) {
+    errors.emplace_back(message);
+}
+
+bool FakeSession::HasTable(std::u16string_view table) {
+    return tables.contains(std::u16string(table));
+}
+
+std::vector<NumberedRow> FakeSession::ListRows(std::u16string_view table, std::u16string_view property) {
+    std::vector<NumberedRow> rows;
+    if (!HasTable(table)) return rows;
+    for (const TableRow& entry : tables[std::u16string(table)])
+        if (entry.property == property) rows.push_back(entry.row);
+    std::sort(rows.begin(), rows.end(), [](const NumberedRow& a, const NumberedRow& b) { return a.order < b.order; });
+    return rows;
+}
+
+void FakeSession::DeleteListRow(std::u16string_view table, std::u16string_view property, int order) {
+    if (!HasTable(table)) return;
+    std::erase_if(tables[std::u16string(table)],
+                  [&](const TableRow& entry) { return entry.property == property && entry.row.order == order; });
+}
+
+void FakeSession::InsertListRow(std::u16string_view table, std::u16string_view property, const NumberedRow& row) {
+    if (!HasTable(table)) throw InstallerError("MsiDatabaseOpenViewW failed (error 1615)");
+    const std::vector<NumberedRow> taken = ListRows(table, property);
+    const bool duplicate =
+        std::any_of(taken.begin(), taken.end(), [&](const NumberedRow& kept) { return kept.order == row.order; });
+    if (duplicate || refuses(row)) throw InstallerError("MsiViewModify (insert) failed (error 1627)");
+    tables[std::u16string(table)].push_back({std::u16string(property), row, false});
 }
 
 std::optional<std::string> FakeSession::ReadBinary(std::u16string_view name) {
@@ -34,11 +64,10 @@ std::optional<std::string> FakeSession::ReadBinary(std::u16string_view name) {
     return found->second;
 }
 
-std::vector<win::installer::ListRow> FakeSession::Rows(std::u16string_view table, std::u16string_view property) const {
-    const auto found = tables.find(std::u16string(table));
-    if (found == tables.end()) return {};
-    const auto rows = found->second.find(std::u16string(property));
-    return rows == found->second.end() ? std::vector<win::installer::ListRow>() : rows->second;
+std::vector<ListRow> FakeSession::Rows(std::u16string_view table, std::u16string_view property) {
+    std::vector<ListRow> rows;
+    for (const NumberedRow& row : ListRows(table, property)) rows.push_back(row.row);
+    return rows;
 }
 
 }  // namespace pickertest

@@ -1,38 +1,54 @@
-// An installer session kept in memory for the picker's tests: properties, log lines, the temporary rows
-// of the list tables the package has, and its Binary rows, as the Windows Installer would keep them.
+// An installer session kept in memory for the picker's tests: properties, log lines and error messages,
+// the rows of the list tables the package has, and its Binary rows, as the Windows Installer keeps them.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "platform/frontend/InstallerSession.h"
+#include "msi/InstallerSession.h"
 
 namespace pickertest {
 
 class FakeSession : public win::installer::Session {
 public:
+    struct TableRow {
+        std::u16string property;
+        win::installer::NumberedRow row;
+        bool persistent = false;  // the author's own row, in the package file
+    };
+
     // A package with a ComboBox and a ListBox table and no Binary row.
     FakeSession() = default;
 
     std::map<std::u16string, std::u16string> properties;
     std::vector<std::u16string> log;
-    // The package's list tables: the rows of each property, in order.
-    std::map<std::u16string, std::map<std::u16string, std::vector<win::installer::ListRow>>> tables{{u"ComboBox", {}},
-                                                                                                    {u"ListBox", {}}};
+    std::vector<std::u16string> errors;
+    // The package's list tables, rows in the order they were added.
+    std::map<std::u16string, std::vector<TableRow>> tables{{u"ComboBox", {}}, {u"ListBox", {}}};
     std::map<std::u16string, std::string> binary;
+    // The failure seam of inserts: a row it answers true for is refused as the table would refuse it.
+    // By default, as the installer does, a row without a value (the Value column takes no empty text).
+    std::function<bool(const win::installer::NumberedRow&)> refuses = [](const win::installer::NumberedRow& row) {
+        return row.row.value.empty();
+    };
 
     std::u16string GetProperty(std::u16string_view name) override;
     void SetProperty(std::u16string_view name, std::u16string_view value) override;
     void Log(std::u16string_view line) override;
-    bool ReplaceListRows(std::u16string_view table, std::u16string_view property,
-                         const std::vector<win::installer::ListRow>& rows) override;
+    void ShowError(std::u16string_view message) override;
+    bool HasTable(std::u16string_view table) override;
+    std::vector<win::installer::NumberedRow> ListRows(std::u16string_view table, std::u16string_view property) override;
+    void DeleteListRow(std::u16string_view table, std::u16string_view property, int order) override;
+    void InsertListRow(std::u16string_view table, std::u16string_view property,
+                       const win::installer::NumberedRow& row) override;
     std::optional<std::string> ReadBinary(std::u16string_view name) override;
 
-    // The rows of `property` in `table`; empty for a table the package does not have.
-    std::vector<win::installer::ListRow> Rows(std::u16string_view table, std::u16string_view property) const;
+    // The rows of `property` in `table` in Order, without their numbers; empty for a table the package
+    // does not have.
+    std::vector<win::installer::ListRow> Rows(std::u16string_view table, std::u16string_view property);
 };
 
 }  // namespace pickertest

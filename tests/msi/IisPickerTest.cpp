@@ -1,167 +1,237 @@
-// The picker's custom actions against the real agent on a simulated machine (and the fake agent for
-// streams the agent never writes), through a session kept in memory.
+// ListIisSites and ListIisAppPools: the rows, the properties and the log of a listing, and every way
+// a listing can fail, each saying why.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "FakeSession.h"
-#include "msi/IisPicker.h"
-#include "platform/Utf.h"
+#include "PickerFixture.h"
+#include "msi/FormattedText.h"
 #include "support/Paths.h"
-#include "support/TempMachine.h"
-
-namespace win::installer {
-
-// Readable rows in a failure message.
-void PrintTo(const ListRow& row, std::ostream* out) {
-    *out << '{' << win::Utf16ToUtf8(row.value) << " | " << win::Utf16ToUtf8(row.text) << '}';
-}
-
-}  // namespace win::installer
 
 namespace {
 
 namespace fs = std::filesystem;
+using browse::picker::EscapeFormatted;
 using browse::picker::ListIisItems;
 using browse::picker::PickerKind;
+using pickertest::Config;
 using pickertest::FakeSession;
+using pickertest::PickerTest;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using win::installer::ListRow;
+using win::installer::NumberedRow;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string DemoConfig() {
-    return ReadFile(fs::path(testpaths::DemoMachine()) /
-                    "drive_c/Windows/System32/inetsrv/config/applicationHost.config");
-}
-
-std::string Sites(const std::string& sites) {
-    return "<configuration><system.applicationHost><sites>" + sites +
-           "</sites></system.applicationHost></configuration>";
-}
-
-// Public members: the failure cases below arrange the fixture from outside.
-class PickerTest : public testing::Test {
-public:
-    PickerTest() {
-        machine.InstallIis(10, 0);
-        machine.WriteConfig(DemoConfig());
-        UseAgent(testpaths::AgentExe());
-        session.properties[u"MsiRunningElevated"] = u"1";
-        launch.machineDir = machine.Dir();
-    }
-
-    // BROWSEAGENT_PATH names a folder that holds `program` as BrowseAgent.exe.
-    void UseAgent(const fs::path& program) {
-        const fs::path folder = machine.Path() / "agent";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::create_symlink(program, folder / "BrowseAgent.exe");
-        session.properties[u"BROWSEAGENT_PATH"] = win::Utf8ToUtf16(folder.string());
-    }
-
-    // The fake agent, told what to do by files in the machine's fake_agent/ folder.
-    void UseFakeAgent(const std::vector<std::pair<std::string, std::string>>& orders) {
-        UseAgent(fs::path(testpaths::FrontendExe()).parent_path() / "fake_agent");
-        for (const auto& [name, content] : orders) machine.Write(fs::path("fake_agent") / name, content);
-    }
-
-    void Run(PickerKind kind = PickerKind::Sites) { ListIisItems(session, kind, launch); }
-
-    std::u16string Property(const char16_t* name) { return session.GetProperty(name); }
-
-    testsupport::TempMachine machine;
-    FakeSession session;
-    win::launcher::AgentLaunch launch;
+const std::vector<ListRow> kDemoSiteRows{
+    {u"Default Web Site", u"Default Web Site (id 1, http *:80:)"},
+    {u"Contoso Shop", u"Contoso Shop (id 2, http *:80:shop.contoso.com)"},
+    {u"Intranet (legacy)", u"Intranet (legacy) (id 3, http *:8080:intranet.contoso.local)"},
+    {u"Static Assets", u"Static Assets (id 4, http *:80:static.contoso.com)"},
 };
+const std::u16string kDemoSiteNames = u"Default Web Site;Contoso Shop;Intranet (legacy);Static Assets";
 
 TEST_F(PickerTest, SitesOfTheDemoMachineFillBothListsAndTheProperties) {
-    Run();
-    const std::vector<ListRow> expected{
-        {u"Default Web Site", u"Default Web Site (id 1, http *:80:)"},
-        {u"Contoso Shop", u"Contoso Shop (id 2, http *:80:shop.contoso.com)"},
-        {u"Intranet (legacy)", u"Intranet (legacy) (id 3, http *:8080:intranet.contoso.local)"},
-        {u"Static Assets", u"Static Assets (id 4, http *:80:static.contoso.com)"},
-    };
-    EXPECT_EQ(session.Rows(u"ComboBox", u"IISSITE"), expected);
-    EXPECT_EQ(session.Rows(u"ListBox", u"IISSITE"), expected);
-    EXPECT_EQ(Property(u"BROWSEIIS_COUNT"), u"4");
-    EXPECT_EQ(Property(u"BROWSEIIS_NAMES"), u"Default Web Site;Contoso Shop;Intranet (legacy);Static Assets");
-    EXPECT_EQ(Property(u"BROWSEIIS_ERROR"), u"");
+    List();
+    EXPECT_EQ(session.Rows(u"ComboBox", u"IISSITE"), kDemoSiteRows);
+    EXPECT_EQ(session.Rows(u"ListBox", u"IISSITE"), kDemoSiteRows);
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_COUNT"), u"4");
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_NAMES"), kDemoSiteNames);
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_ERROR"), u"");
     EXPECT_EQ(Property(u"IISSITE"), u"Default Web Site");
-    EXPECT_THAT(session.log, ElementsAre(u"ListIisSites: 4 for IISSITE: Default Web Site;Contoso Shop;Intranet "
-                                         u"(legacy);Static Assets"));
+    EXPECT_THAT(session.log, ElementsAre(u"ListIisSites: 4 for IISSITE: " + kDemoSiteNames));
 }
 
-TEST_F(PickerTest, PoolsGoToIisAppPoolWithRuntimePipelineAndState) {
-    Run(PickerKind::AppPools);
+TEST_F(PickerTest, PoolsGoToTheirOwnPropertiesWithRuntimePipelineAndState) {
+    List(PickerKind::AppPools);
     const std::vector<ListRow> rows = session.Rows(u"ComboBox", u"IISAPPPOOL");
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows.front(), (ListRow{u"DefaultAppPool", u"DefaultAppPool (v4.0, Integrated, Started)"}));
-    EXPECT_EQ(rows[5], (ListRow{u"LegacyIntranet", u"LegacyIntranet (v2.0, Classic, Started)"}));
     EXPECT_EQ(rows[4], (ListRow{u"ContosoApi", u"ContosoApi (no managed code, Integrated, Started)"}));
-    EXPECT_EQ(Property(u"BROWSEIIS_COUNT"), u"8");
+    EXPECT_EQ(rows[5], (ListRow{u"LegacyIntranet", u"LegacyIntranet (v2.0, Classic, Started)"}));
+    EXPECT_EQ(Property(u"BROWSEIIS_APPPOOL_COUNT"), u"8");
     EXPECT_EQ(Property(u"IISAPPPOOL"), u"DefaultAppPool");
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_COUNT"), u"");
     EXPECT_EQ(Property(u"IISSITE"), u"");
     EXPECT_THAT(session.Rows(u"ComboBox", u"IISSITE"), IsEmpty());
+}
+
+// One package lists both, in one dialog or two: neither run touches what the other left.
+TEST_F(PickerTest, SitesAndPoolsListedInOneSessionKeepTheirOwnRowsAndProperties) {
+    List(PickerKind::Sites);
+    List(PickerKind::AppPools);
+    List(PickerKind::Sites);
+    EXPECT_EQ(session.Rows(u"ComboBox", u"IISSITE"), kDemoSiteRows);
+    EXPECT_EQ(session.Rows(u"ComboBox", u"IISAPPPOOL").size(), 8u);
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_NAMES"), kDemoSiteNames);
+    EXPECT_EQ(Property(u"BROWSEIIS_APPPOOL_COUNT"), u"8");
+    EXPECT_EQ(Property(u"IISSITE"), u"Default Web Site");
+    EXPECT_EQ(Property(u"IISAPPPOOL"), u"DefaultAppPool");
 }
 
 TEST_F(PickerTest, TheNamedPropertyGetsTheRowsAndAChoiceAlreadyMadeStays) {
-    session.properties[u"BROWSEIIS_PROPERTY"] = u"TARGETSITE";
+    session.properties[u"BROWSEIIS_SITE_PROPERTY"] = u"TARGETSITE";
     session.properties[u"TARGETSITE"] = u"Static Assets";
-    Run();
+    List();
     EXPECT_EQ(session.Rows(u"ComboBox", u"TARGETSITE").size(), 4u);
     EXPECT_THAT(session.Rows(u"ComboBox", u"IISSITE"), IsEmpty());
     EXPECT_EQ(Property(u"TARGETSITE"), u"Static Assets");
+    EXPECT_EQ(Property(u"TARGETSITE_ID"), u"4");
     EXPECT_EQ(Property(u"IISSITE"), u"");
 }
 
-TEST_F(PickerTest, EmptyNamesNamesOutsideAsciiAndSeparatorsAreKeptExactly) {
+struct FilterCase {
+    const char* name;
+    const char16_t* runtime;
+    const char16_t* pipeline;
+    std::u16string names;
+};
+
+class PoolFilterTest : public PickerTest, public testing::WithParamInterface<FilterCase> {};
+
+const FilterCase kFilters[] = {
+    {"Framework4", u"v4.0", u"", u"DefaultAppPool;.NET v4.5 Classic;.NET v4.5;ContosoShop;Reporting"},
+    {"Framework2Classic", u"v2.0", u"classic", u"LegacyIntranet"},
+    {"NoManagedCode", u"none", u"", u"ContosoApi;StaticContent"},
+    {"IntegratedOnly", u"", u"Integrated", u"DefaultAppPool;.NET v4.5;ContosoShop;ContosoApi;StaticContent;Reporting"},
+};
+
+TEST_P(PoolFilterTest, OffersOnlyThePoolsThatPass) {
+    session.properties[u"BROWSEIIS_APPPOOL_RUNTIME"] = GetParam().runtime;
+    session.properties[u"BROWSEIIS_APPPOOL_PIPELINE"] = GetParam().pipeline;
+    List(PickerKind::AppPools);
+    EXPECT_EQ(Property(u"BROWSEIIS_APPPOOL_NAMES"), GetParam().names);
+    EXPECT_EQ(Property(u"BROWSEIIS_APPPOOL_ERROR"), u"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Picker, PoolFilterTest, testing::ValuesIn(kFilters),
+                         [](const testing::TestParamInfo<FilterCase>& info) { return info.param.name; });
+
+TEST_F(PickerTest, AFilterNoPoolPassesOrThatIsNoKnownValueSaysSo) {
+    machine.WriteConfig(Config("", "<add name=\"Only\" managedRuntimeVersion=\"v4.0\" />"));
+    session.properties[u"BROWSEIIS_APPPOOL_RUNTIME"] = u"v2.0";
+    List(PickerKind::AppPools);
+    EXPECT_EQ(Property(u"BROWSEIIS_APPPOOL_ERROR"), u"no IIS application pools listed: none has runtime v2.0");
+    EXPECT_EQ(Property(u"BROWSEIIS_APPPOOL_COUNT"), u"0");
+    session.properties[u"BROWSEIIS_APPPOOL_RUNTIME"] = u"v3.5";
+    List(PickerKind::AppPools);
+    EXPECT_EQ(Property(u"BROWSEIIS_APPPOOL_ERROR"),
+              u"BROWSEIIS_APPPOOL_RUNTIME is \"v3.5\": use v4.0, v2.0, none, or leave it empty for any");
+}
+
+// What the installer makes of the escapes "[\x]" alone; the Wine test formats every row with the
+// installer itself (MsiFormatRecord).
+std::u16string Unescaped(std::u16string_view text) {
+    std::u16string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i, 2) == u"[\\" && i + 3 < text.size() && text[i + 3] == u']') {
+            plain += text[i + 2];
+            i += 3;
+            continue;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
+// Names the installer's formatting would change, or that stretch the tables.
+const std::u16string kAwkwardNames[] = {
+    u"Shop [staging]",         u"[ProductName]", u"{x}", u"a;b", u"[\\[]", u"Caf\u00e9 \u4e2d\u6587 \U0001F600",
+    std::u16string(250, u'w'),
+};
+
+TEST_F(PickerTest, EveryRowFormatsBackToExactlyTheAgentsName) {
+    std::string sites;
+    int id = 10;
+    for (const std::u16string& name : kAwkwardNames) {
+        std::string escaped;
+        for (const char c : win::Utf16ToUtf8(name)) escaped += c == '"' ? std::string("&quot;") : std::string(1, c);
+        sites += "<site name=\"" + escaped + "\" id=\"" + std::to_string(id++) + "\" />";
+    }
+    machine.WriteConfig(Config(sites));
+    List();
+    const std::vector<ListRow> rows = session.Rows(u"ComboBox", u"IISSITE");
+    ASSERT_EQ(rows.size(), std::size(kAwkwardNames));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::u16string& name = kAwkwardNames[i];
+        EXPECT_EQ(rows[i].value, EscapeFormatted(name));
+        EXPECT_EQ(Unescaped(rows[i].value), name);
+        EXPECT_EQ(Unescaped(rows[i].text), name + u" (id " + win::Utf8ToUtf16(std::to_string(10 + i)) + u")");
+    }
+    EXPECT_EQ(Property(u"IISSITE"), u"Shop [staging]");
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_COUNT"), u"7");
+}
+
+// A site without a name cannot be a row; the others are listed all the same, and the note says which.
+TEST_F(PickerTest, ASiteWithoutANameIsLeftOutWithANoteAndTheRestIsListed) {
     machine.WriteConfig(
-        Sites("<site name=\"\" id=\"6\" />"
-              "<site name=\"Caf\xC3\xA9 S\xC3\xBC"
-              "d\" id=\"7\"><bindings><binding protocol=\"https\" "
-              "bindingInformation=\"*:443:caf\xC3\xA9.example\" /></bindings></site>"
-              "<site name=\"\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80\" id=\"8\" />"
-              "<site name=\"a;b [ProductName]\" id=\"9\" />"));
-    Run();
-    EXPECT_EQ(Property(u"BROWSEIIS_NAMES"), u";Caf\u00e9 S\u00fcd;\u4e2d\u6587 \U0001F600;a;b [ProductName]");
+        Config("<site name=\"\" id=\"6\" /><site name=\"Caf\xC3\xA9\" id=\"7\"><bindings><binding "
+               "protocol=\"https\" bindingInformation=\"*:443:caf\xC3\xA9.example\" /></bindings></site>"));
+    List();
     EXPECT_THAT(session.Rows(u"ComboBox", u"IISSITE"),
-                ElementsAre(ListRow{u"", u" (id 6)"},
-                            ListRow{u"Caf\u00e9 S\u00fcd", u"Caf\u00e9 S\u00fcd (id 7, https *:443:caf\u00e9.example)"},
-                            ListRow{u"\u4e2d\u6587 \U0001F600", u"\u4e2d\u6587 \U0001F600 (id 8)"},
-                            ListRow{u"a;b [ProductName]", u"a;b [ProductName] (id 9)"}));
-    EXPECT_EQ(Property(u"BROWSEIIS_COUNT"), u"4");
-    // An empty first name cannot be chosen for the user: the property stays unset.
-    EXPECT_EQ(Property(u"IISSITE"), u"");
+                ElementsAre(ListRow{u"Caf\u00e9", u"Caf\u00e9 (id 7, https *:443:caf\u00e9.example)"}));
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_COUNT"), u"2");
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_NAMES"), u";Caf\u00e9");
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_ERROR"), u"the web site with id 6 has no name and is not offered");
+    EXPECT_EQ(Property(u"IISSITE"), u"Caf\u00e9");
+    EXPECT_THAT(session.log, ElementsAre(u"ListIisSites: 2 for IISSITE: ;Caf\u00e9 (the web site with id 6 has no "
+                                         u"name and is not offered)"));
+}
+
+// The author's own rows (a persistent "Create a new site") stay through any number of runs, first.
+TEST_F(PickerTest, TheAuthorsOwnRowsStayAndThePickersComeAfterThem) {
+    session.tables[u"ComboBox"].push_back({u"IISSITE", {1, {u"new", u"Create a new site"}}, true});
+    session.tables[u"ComboBox"].push_back({u"IISAPPPOOL", {1, {u"pool", u"Someone else's row"}}, true});
+    for (int run = 0; run < 2; ++run) {
+        List();
+        const std::vector<NumberedRow> rows = session.ListRows(u"ComboBox", u"IISSITE");
+        ASSERT_EQ(rows.size(), 5u) << "run " << run;
+        EXPECT_EQ(rows.front(), (NumberedRow{1, {u"new", u"Create a new site"}}));
+        EXPECT_EQ(rows[1], (NumberedRow{2, kDemoSiteRows.front()}));
+        EXPECT_EQ(rows.back().order, 5);
+    }
+    EXPECT_EQ(session.ListRows(u"ComboBox", u"IISAPPPOOL").size(), 1u);
+    EXPECT_EQ(session.ListRows(u"ListBox", u"IISSITE").front().order, 1);
+}
+
+TEST_F(PickerTest, APackageWithoutListTablesOrWhoseTableRefusesRowsIsToldSo) {
+    session.tables.clear();
+    List();
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_COUNT"), u"4");
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_ERROR"),
+              u"the package has neither a ComboBox nor a ListBox table, so no list can show the web sites");
+
+    session.tables[u"ComboBox"];
+    session.refuses = [](const NumberedRow& row) {
+        return row.row.value.starts_with(u"Contoso") || row.row.value.starts_with(u"Static");
+    };
+    List();
+    EXPECT_EQ(session.Rows(u"ComboBox", u"IISSITE").size(), 2u);
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_COUNT"), u"4");
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_ERROR"),
+              u"the ComboBox table refused 2 of 4 rows (MsiViewModify (insert) failed (error 1627))");
+    EXPECT_EQ(session.log.back(),
+              u"ListIisSites: 4 for IISSITE: " + kDemoSiteNames + u" (" + Property(u"BROWSEIIS_SITE_ERROR") + u")");
 }
 
 // The package carries the agent; it is written out for the run and gone afterwards.
 TEST_F(PickerTest, AnAgentFromTheBinaryTableRunsFromAPrivateFileThatGoesAfterwards) {
     session.properties.erase(u"BROWSEAGENT_PATH");
-    session.binary[u"BrowseAgent"] = ReadFile(testpaths::AgentExe());
+    session.binary[u"BrowseAgent"] = pickertest::ReadFile(testpaths::AgentExe());
     const fs::path temporary = machine.Path() / "temp";
     fs::create_directories(temporary);
     const char* previous = std::getenv("TMPDIR");
     const std::string kept = previous ? previous : "";
     ::setenv("TMPDIR", temporary.c_str(), 1);
-    Run();
+    List();
     previous ? ::setenv("TMPDIR", kept.c_str(), 1) : ::unsetenv("TMPDIR");
-    EXPECT_EQ(Property(u"BROWSEIIS_COUNT"), u"4");
-    EXPECT_EQ(Property(u"BROWSEIIS_ERROR"), u"");
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_COUNT"), u"4");
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_ERROR"), u"");
     EXPECT_TRUE(fs::is_empty(temporary)) << "the agent's temporary copy was left behind";
 }
 
@@ -199,16 +269,21 @@ const FailureCase kFailures[] = {
      u"the stream has an odd number of bytes (3)"},
     {"NoAgentAnywhere", [](PickerTest& test) { test.session.properties.erase(u"BROWSEAGENT_PATH"); },
      u"no agent: BROWSEAGENT_PATH is empty and the package has no Binary row BrowseAgent"},
+    {"AgentCannotStart",
+     [](PickerTest& test) {
+         test.session.properties[u"BROWSEAGENT_PATH"] = win::Utf8ToUtf16((test.machine.Path() / "nowhere").string());
+     },
+     u"cannot start "},
 };
 
 TEST_P(PickerFailureTest, GivesNoChoicesAndOneLineOfError) {
     GetParam().arrange(*this);
-    Run();
-    const std::u16string error = Property(u"BROWSEIIS_ERROR");
+    List();
+    const std::u16string error = Property(u"BROWSEIIS_SITE_ERROR");
     EXPECT_EQ(error.substr(0, GetParam().error.size()), GetParam().error);
     EXPECT_EQ(error.find_first_of(u"\r\n"), std::u16string::npos);
-    EXPECT_EQ(Property(u"BROWSEIIS_COUNT"), u"0");
-    EXPECT_EQ(Property(u"BROWSEIIS_NAMES"), u"");
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_COUNT"), u"0");
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_NAMES"), u"");
     EXPECT_EQ(Property(u"IISSITE"), u"");
     EXPECT_THAT(session.Rows(u"ComboBox", u"IISSITE"), IsEmpty());
     EXPECT_THAT(session.log, ElementsAre(u"ListIisSites: " + error));
@@ -217,39 +292,26 @@ TEST_P(PickerFailureTest, GivesNoChoicesAndOneLineOfError) {
 INSTANTIATE_TEST_SUITE_P(Picker, PickerFailureTest, testing::ValuesIn(kFailures),
                          [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
-TEST_F(PickerTest, AnAgentThatCannotStartIsAnErrorLine) {
-    session.properties[u"BROWSEAGENT_PATH"] = win::Utf8ToUtf16((machine.Path() / "nowhere").string());
-    Run();
-    EXPECT_THAT(win::Utf16ToUtf8(Property(u"BROWSEIIS_ERROR")), testing::StartsWith("cannot start "));
-    EXPECT_EQ(Property(u"BROWSEIIS_COUNT"), u"0");
-}
-
 // An agent that never finishes must not hold the installer's dialog: it is ended at the time limit.
 TEST_F(PickerTest, AnAgentThatDoesNotFinishIsEndedAtTheTimeLimit) {
     UseFakeAgent({{"stream", ""}, {"hold", ""}});
     ListIisItems(session, PickerKind::Sites, launch, std::chrono::milliseconds(300));
-    EXPECT_EQ(Property(u"BROWSEIIS_ERROR"), u"BrowseAgent did not finish within 300 ms and was ended");
-    EXPECT_EQ(Property(u"BROWSEIIS_COUNT"), u"0");
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_ERROR"), u"BrowseAgent did not finish within 300 ms and was ended");
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_COUNT"), u"0");
     EXPECT_THAT(session.Rows(u"ComboBox", u"IISSITE"), IsEmpty());
 }
 
-// A second run in the same session (the dialog's Back and Next, say) must not keep what the first found.
+// A second run in the same session (the dialog's Refresh, say) must not keep what the first found.
 TEST_F(PickerTest, AFailedRunTakesBackWhatAnEarlierOneListed) {
-    Run();
-    ASSERT_EQ(Property(u"BROWSEIIS_COUNT"), u"4");
+    List();
+    ASSERT_EQ(Property(u"BROWSEIIS_SITE_COUNT"), u"4");
     fs::remove(machine.Path() / "HKLM.reg");
-    Run();
+    List();
     EXPECT_THAT(session.Rows(u"ComboBox", u"IISSITE"), IsEmpty());
     EXPECT_THAT(session.Rows(u"ListBox", u"IISSITE"), IsEmpty());
-    EXPECT_EQ(Property(u"BROWSEIIS_NAMES"), u"");
-    EXPECT_EQ(Property(u"BROWSEIIS_ERROR"), kNothingListed);
-}
-
-TEST_F(PickerTest, APackageWithOnlyAComboBoxTableGetsItsRows) {
-    session.tables.erase(u"ListBox");
-    Run();
-    EXPECT_EQ(session.Rows(u"ComboBox", u"IISSITE").size(), 4u);
-    EXPECT_EQ(Property(u"BROWSEIIS_ERROR"), u"");
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_NAMES"), u"");
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_ERROR"), kNothingListed);
+    EXPECT_EQ(Property(u"IISSITE_ID"), u"");
 }
 
 }  // namespace

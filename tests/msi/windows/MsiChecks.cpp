@@ -2,17 +2,19 @@
 // left, for the Wine tests to compare (tests/wine/msi.sh):
 //   msi_checks.exe PACKAGE [NAME=VALUE | ACTION]...
 // sets the properties and runs the actions in order, then prints UTF-8 lines: each action's result, the
-// BROWSEIIS_ properties, the chosen property of the last action, and the temporary rows of the ComboBox
-// and ListBox tables, read back through a view, as "TABLE=VALUE<tab>TEXT". Exit code 0 when the package
-// opened and every action succeeded.
+// BROWSEIIS_SITE_ (or _APPPOOL_) results of the last action's kind, its list property P and P's details,
+// and the rows of P in the ComboBox and ListBox tables, read back through a view and formatted by the
+// installer (MsiFormatRecord), as "TABLE=VALUE<tab>TEXT". Exit code 0 when the package opened and every
+// action succeeded.
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "msi/InstallerSession.h"
 #include "platform/Utf.h"
 #include "platform/frontend/FrontendHost.h"
-#include "platform/frontend/InstallerSession.h"
 
 namespace {
 
@@ -42,20 +44,38 @@ std::string SetAndRun(Package& package, int count, char** arguments, bool& succe
     return action;
 }
 
+bool ForPools(std::string_view action) {
+    return action.find("AppPool") != std::string_view::npos;
+}
+
 std::u16string ChosenProperty(Package& package, std::string_view action) {
-    const std::u16string named = package.GetProperty(u"BROWSEIIS_PROPERTY");
+    const std::u16string named =
+        package.GetProperty(ForPools(action) ? u"BROWSEIIS_APPPOOL_PROPERTY" : u"BROWSEIIS_SITE_PROPERTY");
     if (!named.empty()) return named;
-    return action == "ListIisAppPools" ? u"IISAPPPOOL" : u"IISSITE";
+    return ForPools(action) ? u"IISAPPPOOL" : u"IISSITE";
+}
+
+// The rows as the installer shows them and sets the property from them: each column formatted by the
+// installer itself, as a control does when it is made.
+void PrintRows(Package& package, const std::u16string& property) {
+    for (const char16_t* table : {u"ComboBox", u"ListBox"})
+        for (const win::installer::NumberedRow& row : package.ListRows(table, property))
+            Print(win::Utf16ToUtf8(table), package.Format(row.row.value) + u"\t" + package.Format(row.row.text));
 }
 
 void PrintOutcome(Package& package, std::string_view action) {
-    for (const char16_t* name : {u"BROWSEIIS_COUNT", u"BROWSEIIS_NAMES", u"BROWSEIIS_ERROR"})
-        Print(win::Utf16ToUtf8(name), package.GetProperty(name));
+    const std::u16string prefix = ForPools(action) ? u"BROWSEIIS_APPPOOL_" : u"BROWSEIIS_SITE_";
+    for (const char16_t* name : {u"COUNT", u"NAMES", u"ERROR"})
+        Print(win::Utf16ToUtf8(prefix + name), package.GetProperty(prefix + name));
     const std::u16string property = ChosenProperty(package, action);
     Print(win::Utf16ToUtf8(property), package.GetProperty(property));
-    for (const char16_t* table : {u"ComboBox", u"ListBox"})
-        for (const win::installer::ListRow& row : package.ListRows(table, property))
-            Print(win::Utf16ToUtf8(table), row.value + u"\t" + row.text);
+    const auto details = ForPools(action)
+                             ? std::vector<std::u16string>{u"_RUNTIME", u"_PIPELINE", u"_STATE"}
+                             : std::vector<std::u16string>{u"_ID",   u"_PHYSICALPATH", u"_PROTOCOL", u"_IP",
+                                                           u"_PORT", u"_HOSTHEADER",   u"_BINDINGS"};
+    for (const std::u16string& suffix : details)
+        Print(win::Utf16ToUtf8(property + suffix), package.GetProperty(property + suffix));
+    PrintRows(package, property);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/frontend/TemporaryProgram.h"
+#include "msi/TemporaryProgram.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

@@ -1,13 +1,14 @@
 // The IIS picker's installer session over msi.dll. Built only into the custom-action DLL and the Wine
-// test tool (not into browse_platform, whose programs have no business with the Windows Installer).
+// test tool: no other program has business with the Windows Installer.
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "msi/FormattedText.h"
+#include "msi/InstallerSession.h"
 #include "platform/Holders.h"
 #include "platform/Utf.h"
-#include "platform/frontend/InstallerSession.h"
 #include "platform/windows/SystemHeaders.h"
 
 // After SystemHeaders.h, which they need.
@@ -51,16 +52,10 @@ std::u16string GetString(MSIHANDLE record, UINT field) {
     return text;
 }
 
-// A view executed with the one parameter `parameter` (none when empty).
-UniqueMsiHandle OpenView(MSIHANDLE database, const std::u16string& query, std::u16string_view parameter = {}) {
+UniqueMsiHandle OpenView(MSIHANDLE database, const std::u16string& query, MSIHANDLE parameters = 0) {
     UniqueMsiHandle view;
     Check(::MsiDatabaseOpenViewW(database, Wide(query.c_str()), view.Put()), "MsiDatabaseOpenViewW");
-    UniqueMsiHandle parameters;
-    if (!parameter.empty()) {
-        parameters = Record(1);
-        SetString(parameters.Get(), 1, parameter);
-    }
-    Check(::MsiViewExecute(view.Get(), parameters.Get()), "MsiViewExecute");
+    Check(::MsiViewExecute(view.Get(), parameters), "MsiViewExecute");
     return view;
 }
 
@@ -73,25 +68,29 @@ UniqueMsiHandle Fetch(MSIHANDLE view) {
     return row;
 }
 
-bool HasTable(MSIHANDLE database, std::u16string_view table) {
-    const std::u16string name(table);
-    return ::MsiDatabaseIsTablePersistentW(database, Wide(name.c_str())) != MSICONDITION_NONE;
+UniqueMsiHandle TextRecord(std::u16string_view text) {
+    UniqueMsiHandle record = Record(1);
+    SetString(record.Get(), 1, text);
+    return record;
+}
+
+UniqueMsiHandle RowKey(std::u16string_view property, int order) {
+    UniqueMsiHandle record = Record(2);
+    SetString(record.Get(), 1, property);
+    Check(::MsiRecordSetInteger(record.Get(), 2, order), "MsiRecordSetInteger");
+    return record;
+}
+
+// The template of a message record is formatted once: escaped, it gives the line back as it stands (a
+// name with brackets included), whatever the installer does with the record's other fields.
+UniqueMsiHandle MessageRecord(std::u16string_view line) {
+    UniqueMsiHandle record = Record(0);
+    SetString(record.Get(), 0, browse::picker::EscapeFormatted(line));
+    return record;
 }
 
 std::u16string ListQuery(std::u16string_view table) {
-    return u"SELECT `Property`, `Order`, `Value`, `Text` FROM `" + std::u16string(table) + u"` WHERE `Property` = ?";
-}
-
-// Removes what it may of the property's rows (the temporary ones) and answers the highest Order of the
-// rows that stay.
-int RemoveRows(MSIHANDLE database, std::u16string_view table, std::u16string_view property) {
-    UniqueMsiHandle view = OpenView(database, ListQuery(table), property);
-    int highestKept = 0;
-    for (UniqueMsiHandle row = Fetch(view.Get()); row.Get() != 0; row = Fetch(view.Get())) {
-        if (::MsiViewModify(view.Get(), MSIMODIFY_DELETE, row.Get()) == ERROR_SUCCESS) continue;
-        highestKept = std::max(highestKept, ::MsiRecordGetInteger(row.Get(), 2));
-    }
-    return highestKept;
+    return u"SELECT `Property`, `Order`, `Value`, `Text` FROM `" + std::u16string(table) + u"`";
 }
 
 class MsiSession final : public Package {
@@ -122,37 +121,56 @@ public:
         Check(::MsiSetPropertyW(install_, Wide(key.c_str()), Wide(text.c_str())), "MsiSetPropertyW");
     }
 
-    // The line goes in as field 1 of the template "[1]": a field's text is not formatted again, so a
-    // site name with brackets is logged as it stands.
     void Log(std::u16string_view line) override {
-        UniqueMsiHandle record = Record(1);
-        SetString(record.Get(), 0, u"[1]");
-        SetString(record.Get(), 1, line);
-        ::MsiProcessMessage(install_, INSTALLMESSAGE_INFO, record.Get());
+        ::MsiProcessMessage(install_, INSTALLMESSAGE_INFO, MessageRecord(line).Get());
     }
 
-    bool ReplaceListRows(std::u16string_view table, std::u16string_view property,
-                         const std::vector<ListRow>& rows) override {
+    void ShowError(std::u16string_view message) override {
+        const auto type = static_cast<INSTALLMESSAGE>(INSTALLMESSAGE_ERROR | MB_OK | MB_ICONERROR);
+        ::MsiProcessMessage(install_, type, MessageRecord(message).Get());
+    }
+
+    bool HasTable(std::u16string_view table) override {
+        const std::u16string name(table);
+        return ::MsiDatabaseIsTablePersistentW(Database().Get(), Wide(name.c_str())) != MSICONDITION_NONE;
+    }
+
+    std::vector<NumberedRow> ListRows(std::u16string_view table, std::u16string_view property) override {
+        if (!HasTable(table)) return {};
         UniqueMsiHandle database = Database();
-        if (!HasTable(database.Get(), table)) return false;
-        int order = RemoveRows(database.Get(), table, property);
-        UniqueMsiHandle view = OpenView(
-            database.Get(), u"SELECT `Property`, `Order`, `Value`, `Text` FROM `" + std::u16string(table) + u"`");
-        for (const ListRow& row : rows) {
-            UniqueMsiHandle record = Record(4);
-            SetString(record.Get(), 1, property);
-            Check(::MsiRecordSetInteger(record.Get(), 2, ++order), "MsiRecordSetInteger");
-            SetString(record.Get(), 3, row.value);
-            SetString(record.Get(), 4, row.text);
-            Check(::MsiViewModify(view.Get(), MSIMODIFY_INSERT_TEMPORARY, record.Get()), "MsiViewModify");
-        }
-        return true;
+        UniqueMsiHandle view = OpenView(database.Get(), ListQuery(table) + u" WHERE `Property` = ? ORDER BY `Order`",
+                                        TextRecord(property).Get());
+        std::vector<NumberedRow> rows;
+        for (UniqueMsiHandle row = Fetch(view.Get()); row.Get() != 0; row = Fetch(view.Get()))
+            rows.push_back({::MsiRecordGetInteger(row.Get(), 2), {GetString(row.Get(), 3), GetString(row.Get(), 4)}});
+        return rows;
+    }
+
+    void DeleteListRow(std::u16string_view table, std::u16string_view property, int order) override {
+        UniqueMsiHandle database = Database();
+        UniqueMsiHandle view = OpenView(database.Get(), ListQuery(table) + u" WHERE `Property` = ? AND `Order` = ?",
+                                        RowKey(property, order).Get());
+        UniqueMsiHandle row = Fetch(view.Get());
+        if (row.Get() == 0) return;
+        Check(::MsiViewModify(view.Get(), MSIMODIFY_DELETE, row.Get()), "MsiViewModify (delete)");
+    }
+
+    void InsertListRow(std::u16string_view table, std::u16string_view property, const NumberedRow& row) override {
+        UniqueMsiHandle database = Database();
+        UniqueMsiHandle view = OpenView(database.Get(), ListQuery(table));
+        UniqueMsiHandle record = Record(4);
+        SetString(record.Get(), 1, property);
+        Check(::MsiRecordSetInteger(record.Get(), 2, row.order), "MsiRecordSetInteger");
+        SetString(record.Get(), 3, row.row.value);
+        SetString(record.Get(), 4, row.row.text);
+        Check(::MsiViewModify(view.Get(), MSIMODIFY_INSERT_TEMPORARY, record.Get()), "MsiViewModify (insert)");
     }
 
     std::optional<std::string> ReadBinary(std::u16string_view name) override {
         UniqueMsiHandle database = Database();
-        if (!HasTable(database.Get(), u"Binary")) return std::nullopt;
-        UniqueMsiHandle view = OpenView(database.Get(), u"SELECT `Data` FROM `Binary` WHERE `Name` = ?", name);
+        if (::MsiDatabaseIsTablePersistentW(database.Get(), L"Binary") == MSICONDITION_NONE) return std::nullopt;
+        UniqueMsiHandle view =
+            OpenView(database.Get(), u"SELECT `Data` FROM `Binary` WHERE `Name` = ?", TextRecord(name).Get());
         UniqueMsiHandle row = Fetch(view.Get());
         if (row.Get() == 0) return std::nullopt;
         std::string data;
@@ -170,14 +188,20 @@ public:
         return ::MsiDoActionW(install_, Wide(name.c_str()));
     }
 
-    std::vector<ListRow> ListRows(std::u16string_view table, std::u16string_view property) override {
-        UniqueMsiHandle database = Database();
-        if (!HasTable(database.Get(), table)) return {};
-        UniqueMsiHandle view = OpenView(database.Get(), ListQuery(table) + u" ORDER BY `Order`", property);
-        std::vector<ListRow> rows;
-        for (UniqueMsiHandle row = Fetch(view.Get()); row.Get() != 0; row = Fetch(view.Get()))
-            rows.push_back({GetString(row.Get(), 3), GetString(row.Get(), 4)});
-        return rows;
+    std::u16string Format(std::u16string_view text) override {
+        UniqueMsiHandle record = Record(0);
+        SetString(record.Get(), 0, text);
+        std::u16string formatted(64, u'\0');
+        ::DWORD size = static_cast<::DWORD>(formatted.size());
+        UINT result = ::MsiFormatRecordW(install_, record.Get(), Wide(formatted.data()), &size);
+        if (result == ERROR_MORE_DATA) {
+            formatted.assign(size + 1, u'\0');
+            size = static_cast<::DWORD>(formatted.size());
+            result = ::MsiFormatRecordW(install_, record.Get(), Wide(formatted.data()), &size);
+        }
+        Check(result, "MsiFormatRecordW");
+        formatted.resize(size);
+        return formatted;
     }
 
 private:

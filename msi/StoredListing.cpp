@@ -1,0 +1,37 @@
+#include "msi/StoredListing.h"
+
+#include <string>
+
+#include "frontend/decoder/StreamDecoder.h"
+
+namespace browse::picker {
+
+// A stream with no record is kept as one separator: an empty property would read as no listing at all.
+void StoreListing(win::installer::Session& session, const PickerProperties& names, std::string_view stream) {
+    std::u16string text;
+    for (std::size_t i = 0; i + 1 < stream.size(); i += 2)
+        text += static_cast<char16_t>(static_cast<unsigned char>(stream[i]) | static_cast<unsigned char>(stream[i + 1])
+                                                                                  << 8);
+    if (text.empty()) text = RecordSeparator;
+    session.SetProperty(names.listing, text);
+}
+
+std::optional<std::vector<frontend::DecodedRecord>> StoredListing(win::installer::Session& session,
+                                                                  const PickerProperties& names) {
+    const std::u16string text = session.GetProperty(names.listing);
+    if (text.empty()) return std::nullopt;
+    if (text == std::u16string(1, RecordSeparator)) return std::vector<frontend::DecodedRecord>();
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    try {
+        return frontend::DecodeStream(bytes);
+    } catch (const frontend::StreamDecodeError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace browse::picker

@@ -1,0 +1,48 @@
+#include "PickerFixture.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "support/Paths.h"
+
+namespace pickertest {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string DemoConfig() {
+    return ReadFile(fs::path(testpaths::DemoMachine()) /
+                    "drive_c/Windows/System32/inetsrv/config/applicationHost.config");
+}
+
+std::string Config(const std::string& sites, const std::string& pools) {
+    return "<configuration><system.applicationHost><sites>" + sites + "</sites><applicationPools>" + pools +
+           "</applicationPools></system.applicationHost></configuration>";
+}
+
+PickerTest::PickerTest() {
+    machine.InstallIis(10, 0);
+    machine.WriteConfig(DemoConfig());
+    UseAgent(testpaths::AgentExe());
+    session.properties[u"MsiRunningElevated"] = u"1";
+    launch.machineDir = machine.Dir();
+}
+
+void PickerTest::UseAgent(const fs::path& program) {
+    const fs::path folder = machine.Path() / "agent";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::create_symlink(program, folder / "BrowseAgent.exe");
+    session.properties[u"BROWSEAGENT_PATH"] = win::Utf8ToUtf16(folder.string());
+}
+
+void PickerTest::UseFakeAgent(const std::vector<std::pair<std::string, std::string>>& orders) {
+    UseAgent(fs::path(testpaths::FrontendExe()).parent_path() / "fake_agent");
+    for (const auto& [name, content] : orders) machine.Write(fs::path("fake_agent") / name, content);
+}
+
+}  // namespace pickertest
