@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
 # The IIS picker's sample package under Wine's Windows Installer, on the prefix that `run.sh setup` made
 # (the configuration host registered, IIS 10.0 in the registry), driven by ctest (CMakeLists.txt):
-#   msi.sh install ARCH INPUT   msiexec /i iis-picker-sample.msi /qn /l*v LOG: the log shows what the
-#                               silent installation's ListIisSites left (BROWSEIIS_NAMES exactly the
-#                               site names of INPUT, BROWSEIIS_COUNT, BROWSEIIS_ERROR), no copy of the
-#                               agent stays in the temporary folder; the product is removed afterwards
-#   msi.sh package ARCH INPUT   msi_checks.exe opens the package itself (MsiOpenPackage), runs
-#                               ListIisSites and ListIisAppPools (MsiDoAction; twice, as a dialog's Back
-#                               and Next would) and reads the temporary ComboBox rows back through a
-#                               view: exactly the expected rows and properties, in UTF-8, whatever the
-#                               log's code page can show
+#   msi.sh install ARCH INPUT [IISSITE]
+#                               msiexec /i iis-picker-sample.msi /qn [IISSITE=...] /l*v LOG: the
+#                               execute sequence's ListIisSites, ReadIisSite and CheckIisSite: the log
+#                               shows the listing (BROWSEIIS_SITE_NAMES exactly the site names of INPUT,
+#                               _COUNT, _ERROR) and the chosen site's details, and msiexec ends with 0,
+#                               or with 1603 and CheckIisSite's message where nothing could be listed or
+#                               IISSITE names no site; no copy of the agent stays in the temporary folder;
+#                               the product is removed afterwards
+#   msi.sh minimal ARCH         the same for a product of its own that only includes the authoring
+#                               (examples/msi/BrowseIisPicker.wxi) and adds a combo box
+#   msi.sh package ARCH INPUT   msi_checks.exe opens the package itself (MsiOpenPackage), runs the
+#                               actions (MsiDoAction; twice, as a dialog's Refresh would; sites and pools
+#                               in one session) and reads the rows back through a view, each column
+#                               formatted by the installer (MsiFormatRecord): exactly the expected rows
+#                               and properties, in UTF-8, whatever the log's code page can show
 #   msi.sh dialog ARCH          the full user interface on a virtual display (Xvfb): the dialog shows
-#                               the sites that the InstallUISequence's ListIisSites listed, a key
-#                               chooses the last, and the installation's server side gets that choice
+#                               the sites that the InstallUISequence's ListIisSites listed; a site is
+#                               added to the configuration, Refresh lists again and the open dialog
+#                               shows it; a key chooses it (the last), and the installation's server
+#                               side gets that choice
 # INPUT: demo, non-ascii (names in and outside the log's code page), no-iis (no IIS in the registry),
-# malformed (an applicationHost.config that is not XML). ARCH: x86_64, or i686 (a 32-bit package whose
+# malformed (an applicationHost.config that is not XML), awkward (names the installer's formatting
+# would change: brackets, braces, 250 characters), authors-row (the package carries a persistent row of
+# its own for IISSITE). ARCH: x86_64, or i686 (a 32-bit package whose
 # x86 DLL starts the x64 agent; ctest leaves it out, as its custom-action server runs only under qemu
 # on the project's machine). Exit code 77 means skipped, with the reason printed.
 set -euo pipefail
@@ -46,6 +56,8 @@ windows_path() {  # the Z: path Wine gives a file of this machine
 demo_names='Default Web Site;Contoso Shop;Intranet (legacy);Static Assets'
 non_ascii_names='Café Süd;Ünïcödé €uro;中文 😀'
 nothing_listed='no IIS web sites listed: IIS is not installed, its configuration cannot be read, or it has none'
+long_name=$(printf 'w%.0s' $(seq 250))
+awkward_names=("Shop [staging]" "[ProductName]" "{x}" "a;b" "Café 中文 😀" "$long_name")
 
 non_ascii_config() {
     cat <<'EOF'
@@ -61,12 +73,22 @@ non_ascii_config() {
 EOF
 }
 
+awkward_config() {
+    local id=10 name
+    printf '<configuration><system.applicationHost><sites>\n'
+    for name in "${awkward_names[@]}"; do
+        printf '<site name="%s" id="%d" />\n' "$name" $((id++))
+    done
+    printf '</sites></system.applicationHost></configuration>\n'
+}
+
 # Puts INPUT's configuration (and registry) in place; `restore` undoes it.
 arrange() {
     case $1 in
-    demo | no-iis) cp "$source_dir/machines/demo/drive_c/Windows/System32/inetsrv/config/applicationHost.config" \
+    demo | no-iis | authors-row) cp "$source_dir/machines/demo/drive_c/Windows/System32/inetsrv/config/applicationHost.config" \
         "$WINEPREFIX/$config_path" ;;
     non-ascii) non_ascii_config >"$WINEPREFIX/$config_path" ;;
+    awkward) awkward_config >"$WINEPREFIX/$config_path" ;;
     malformed) printf '<configuration><system.applicationHost><sites><site name="x"' >"$WINEPREFIX/$config_path" ;;
     *) fail "unknown input $1" ;;
     esac
@@ -98,7 +120,7 @@ cleanup_test() {
         restart_wine
     fi
     if [ -n "${installed:-}" ]; then
-        wine_run msiexec /x "$(windows_path "$package")" /qn >/dev/null 2>&1 || echo "note: msiexec /x failed"
+        wine_run msiexec /x "$(windows_path "$installed")" /qn >/dev/null 2>&1 || true
     fi
     restore
     rm -rf "$scratch"
@@ -135,88 +157,207 @@ expect_logged() {  # expect_logged NAME EXPECTED_UTF8 LOG
     echo "ok: $1 = $2"
 }
 
-install() {
-    local arch=$1 input=$2
-    require "$arch"
-    make_scratch
-    arrange "$input"
-    local log=$scratch/install.log code=0
-    installed=1
-    wine_run msiexec /i "$(windows_path "$package")" /qn /l*v "$(windows_path "$log")" || code=$?
-    [ "$code" = 0 ] || fail "msiexec /i: exit code $code$([ "$code" = 124 ] && echo ' (hung)')"
+# msiexec /i PACKAGE /qn [PROPERTY=VALUE...] with a log; sets `code` to its exit code.
+run_install() {
+    local package_file=$1 log=$2
+    shift 2
+    code=0
+    installed=$package_file
+    wine_run msiexec /i "$(windows_path "$package_file")" /qn "$@" /l*v "$(windows_path "$log")" || code=$?
+    [ "$code" != 124 ] || fail "msiexec /i hung"
     [ -f "$log" ] || fail "msiexec wrote no log"
-    grep -aq '^Action ended .*: ListIisSites. Return value 1.' "$log" || fail "ListIisSites did not run, or failed"
-    case $input in
-    demo | non-ascii)
-        local names=$demo_names
-        [ "$input" = non-ascii ] && names=$non_ascii_names
-        expect_logged BROWSEIIS_NAMES "$names" "$log"
-        expect_logged BROWSEIIS_COUNT "$(tr ';' '\n' <<<"$names" | wc -l)" "$log"
-        expect_logged BROWSEIIS_ERROR "" "$log"
-        expect_logged IISSITE "${names%%;*}" "$log"
-        ;;
-    no-iis | malformed)
-        expect_logged BROWSEIIS_NAMES "" "$log"
-        expect_logged BROWSEIIS_COUNT 0 "$log"
-        expect_logged BROWSEIIS_ERROR "$nothing_listed" "$log"
-        grep -aqF "ListIisSites: $nothing_listed" "$log" || fail "the error is not in the log"
-        echo "ok: the error line is in the log"
-        ;;
-    esac
+}
+
+expect_no_agent_copy() {
     local left
     left=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -name 'BrowseAgent-*' 2>/dev/null | head -n 3)
     [ -z "$left" ] || fail "the agent's temporary copy was left behind: $left"
     echo "ok: no copy of the agent left in the temporary folder"
 }
 
-# What msi_checks.exe prints after its actions' results when ACTION ran last, for INPUT.
-expected_rows() {
-    local action=$1 input=$2
-    case $action/$input in
-    ListIisSites/demo)
-        printf '%s\n' 'BROWSEIIS_COUNT=4' "BROWSEIIS_NAMES=$demo_names" 'BROWSEIIS_ERROR=' \
-            'IISSITE=Default Web Site' \
-            $'ComboBox=Default Web Site\tDefault Web Site (id 1, http *:80:)' \
-            $'ComboBox=Contoso Shop\tContoso Shop (id 2, http *:80:shop.contoso.com)' \
-            $'ComboBox=Intranet (legacy)\tIntranet (legacy) (id 3, http *:8080:intranet.contoso.local)' \
-            $'ComboBox=Static Assets\tStatic Assets (id 4, http *:80:static.contoso.com)'
+# The listing, the details and the check of a silent installation, from its log. CHOSEN: the site
+# IISSITE names (empty: the first); EXPECTED: 0 for an installation that goes on, else CheckIisSite's
+# message.
+expect_installation() {
+    local log=$1 input=$2 chosen=$3 expected=$4
+    grep -aq '^Action ended .*: ListIisSites. Return value 1.' "$log" || fail "ListIisSites did not run, or failed"
+    case $input in
+    demo | non-ascii)
+        local names=$demo_names
+        [ "$input" = non-ascii ] && names=$non_ascii_names
+        expect_logged BROWSEIIS_SITE_NAMES "$names" "$log"
+        expect_logged BROWSEIIS_SITE_COUNT "$(tr ';' '\n' <<<"$names" | wc -l)" "$log"
+        expect_logged BROWSEIIS_SITE_ERROR "" "$log"
+        expect_logged IISSITE "${chosen:-${names%%;*}}" "$log"
         ;;
-    ListIisSites/non-ascii)
-        printf '%s\n' 'BROWSEIIS_COUNT=3' "BROWSEIIS_NAMES=$non_ascii_names" 'BROWSEIIS_ERROR=' \
-            'IISSITE=Café Süd' \
-            $'ComboBox=Café Süd\tCafé Süd (id 7, https *:443:café.example)' \
-            $'ComboBox=Ünïcödé €uro\tÜnïcödé €uro (id 8, http *:8080:)' \
-            $'ComboBox=中文 😀\t中文 😀 (id 9)'
+    awkward)
+        # The picker's own log line: brackets and braces as they stand, not formatted away. (Wine's closing
+        # list of properties formats their values itself: it shows "Shop " for "Shop [staging]".)
+        local names line
+        names=$(IFS=';' && echo "${awkward_names[*]}")
+        line=$(in_log_code_page "ListIisSites: ${#awkward_names[@]} for IISSITE: $names")
+        grep -aqxF "$line" <(tr -d '\r' <"$log") || fail "the log has no line [$line]"
+        echo "ok: the log line carries the names exactly"
         ;;
-    ListIisAppPools/non-ascii)
-        printf '%s\n' 'BROWSEIIS_COUNT=1' 'BROWSEIIS_NAMES=Pool €' 'BROWSEIIS_ERROR=' \
-            'IISAPPPOOL=Pool €' $'ComboBox=Pool €\tPool € (no managed code, Integrated, Started)'
+    no-iis | malformed)
+        expect_logged BROWSEIIS_SITE_NAMES "" "$log"
+        expect_logged BROWSEIIS_SITE_COUNT 0 "$log"
+        expect_logged BROWSEIIS_SITE_ERROR "$nothing_listed" "$log"
+        grep -aqF "ListIisSites: $nothing_listed" "$log" || fail "the error is not in the log"
+        echo "ok: the error line is in the log"
         ;;
-    ListIisSites/no-iis | ListIisSites/malformed)
-        printf '%s\n' 'BROWSEIIS_COUNT=0' 'BROWSEIIS_NAMES=' "BROWSEIIS_ERROR=$nothing_listed" 'IISSITE='
+    esac
+    if [ "$expected" = 0 ]; then
+        [ "$code" = 0 ] || fail "msiexec /i: exit code $code, expected 0"
+        echo "ok: CheckIisSite let the installation go on (exit code 0)"
+        return
+    fi
+    # Wine hands the exit code on to Linux in its low byte: 1603 is 67 here.
+    [ "$code" = $((1603 % 256)) ] || fail "msiexec /i: exit code $code, expected 1603 (ERROR_INSTALL_FAILURE, 67 under Wine)"
+    grep -aqF "$expected" "$log" || fail "CheckIisSite's message is not in the log: $expected"
+    echo "ok: CheckIisSite stopped the installation (exit code 1603): $expected"
+}
+
+# The details the execute sequence's ReadIisSite set for a demo site.
+expect_details() {  # expect_details LOG ID PORT HOSTHEADER PHYSICALPATH
+    expect_logged IISSITE_ID "$2" "$1"
+    expect_logged IISSITE_PROTOCOL http "$1"
+    expect_logged IISSITE_IP '*' "$1"
+    expect_logged IISSITE_PORT "$3" "$1"
+    expect_logged IISSITE_HOSTHEADER "$4" "$1"
+    expect_logged IISSITE_PHYSICALPATH "$5" "$1"
+}
+
+install() {
+    local arch=$1 input=$2 chosen=${3:-} arguments=()
+    require "$arch"
+    make_scratch
+    arrange "$input"
+    [ -n "$chosen" ] && arguments=("IISSITE=$chosen")
+    local log=$scratch/install.log expected=0
+    run_install "$package" "$log" "${arguments[@]}"
+    case $input/$chosen in
+    no-iis/* | malformed/*) expected="CheckIisSite: No IIS web site could be listed: $nothing_listed" ;;
+    "demo/No Such Site") expected="CheckIisSite: IISSITE is \"No Such Site\", which is not one of the IIS web sites listed ($demo_names)" ;;
+    esac
+    expect_installation "$log" "$input" "$chosen" "$expected"
+    case $input/$chosen in
+    demo/) expect_details "$log" 1 80 '' '%SystemDrive%\inetpub\wwwroot' ;;
+    "demo/Contoso Shop") expect_details "$log" 2 80 shop.contoso.com 'D:\sites\shop\www' ;;
+    esac
+    expect_no_agent_copy
+}
+
+# A product of its own that only includes the authoring and adds a combo box (in a dialog the silent
+# installation does not show): the include is all an author needs for the listing, the details and the
+# check.
+minimal() {
+    local arch=$1
+    require "$arch"
+    command -v wixl >/dev/null && command -v msibuild >/dev/null || skip "no wixl or msibuild (Debian: wixl, msitools)"
+    make_scratch
+    arrange demo
+    local files=$scratch/files product=$scratch/minimal.msi
+    mkdir -p "$files"
+    cp "${windows_build[$arch]}/msi/BrowseIisPicker.dll" "$files/"
+    cp "${windows_build[x86_64]}/frontend/BrowseAgent.exe" "$files/"
+    (cd "$files" && wixl -a x64 -I "$source_dir/examples/msi" -D BrowseIisPickerDll=BrowseIisPicker.dll \
+        -D BrowseAgentExe=BrowseAgent.exe -o "$product" "$source_dir/tests/wine/msi/minimal-product.wxs" 2>"$scratch/wixl.log") ||
+        fail "wixl: $(grep -v GLib-GObject-WARNING "$scratch/wixl.log" | head -c 300)"
+    msibuild "$product" -i "$source_dir/examples/msi/ComboBox.idt" -i "$source_dir/tests/wine/msi/Dialog.idt" \
+        -i "$source_dir/tests/wine/msi/Control.idt" || fail "msibuild could not add the combo box"
+    echo "ok: a product that includes BrowseIisPicker.wxi and adds a combo box was built"
+    local log=$scratch/install.log
+    run_install "$product" "$log" "IISSITE=Contoso Shop"
+    expect_installation "$log" demo "Contoso Shop" 0
+    expect_details "$log" 2 80 shop.contoso.com 'D:\sites\shop\www'
+    wine_run msiexec /x "$(windows_path "$product")" /qn >/dev/null 2>&1 || fail "msiexec /x failed"
+    installed=
+    run_install "$product" "$log" "IISSITE=No Such Site"
+    expect_installation "$log" demo "No Such Site" \
+        "CheckIisSite: IISSITE is \"No Such Site\", which is not one of the IIS web sites listed ($demo_names)"
+    installed=
+}
+
+# The block msi_checks.exe prints for the sites of INPUT (IISSITE chosen by the picker), rows formatted.
+site_block() {
+    case $1 in
+    demo | authors-row)
+        printf '%s\n' 'BROWSEIIS_SITE_COUNT=4' "BROWSEIIS_SITE_NAMES=$demo_names" 'BROWSEIIS_SITE_ERROR=' \
+            'IISSITE=Default Web Site' 'IISSITE_ID=1' 'IISSITE_PHYSICALPATH=%SystemDrive%\inetpub\wwwroot' \
+            'IISSITE_PROTOCOL=http' 'IISSITE_IP=*' 'IISSITE_PORT=80' 'IISSITE_HOSTHEADER=' \
+            'IISSITE_BINDINGS=http *:80:;https *:443:'
+        local table rows=(
+            $'Default Web Site\tDefault Web Site (id 1, http *:80:)'
+            $'Contoso Shop\tContoso Shop (id 2, http *:80:shop.contoso.com)'
+            $'Intranet (legacy)\tIntranet (legacy) (id 3, http *:8080:intranet.contoso.local)'
+            $'Static Assets\tStatic Assets (id 4, http *:80:static.contoso.com)')
+        for table in ComboBox ListBox; do
+            [ "$1/$table" = authors-row/ComboBox ] && printf '%s\n' $'ComboBox=new\tCreate a new site'
+            printf "$table=%s\n" "${rows[@]}"
+        done
+        ;;
+    non-ascii)
+        printf '%s\n' 'BROWSEIIS_SITE_COUNT=3' "BROWSEIIS_SITE_NAMES=$non_ascii_names" 'BROWSEIIS_SITE_ERROR=' \
+            'IISSITE=Café Süd' 'IISSITE_ID=7' 'IISSITE_PHYSICALPATH=' 'IISSITE_PROTOCOL=https' 'IISSITE_IP=*' \
+            'IISSITE_PORT=443' 'IISSITE_HOSTHEADER=café.example' 'IISSITE_BINDINGS=https *:443:café.example'
+        for table in ComboBox ListBox; do
+            printf '%s\n' "$table=Café Süd"$'\tCafé Süd (id 7, https *:443:café.example)' \
+                "$table=Ünïcödé €uro"$'\tÜnïcödé €uro (id 8, http *:8080:)' "$table=中文 😀"$'\t中文 😀 (id 9)'
+        done
+        ;;
+    awkward)
+        local names id
+        names=$(IFS=';' && echo "${awkward_names[*]}")
+        printf '%s\n' "BROWSEIIS_SITE_COUNT=${#awkward_names[@]}" "BROWSEIIS_SITE_NAMES=$names" \
+            'BROWSEIIS_SITE_ERROR=' 'IISSITE=Shop [staging]' 'IISSITE_ID=10' 'IISSITE_PHYSICALPATH=' \
+            'IISSITE_PROTOCOL=' 'IISSITE_IP=' 'IISSITE_PORT=' 'IISSITE_HOSTHEADER=' 'IISSITE_BINDINGS='
+        for table in ComboBox ListBox; do
+            id=10
+            for name in "${awkward_names[@]}"; do
+                printf '%s=%s\t%s (id %d)\n' "$table" "$name" "$name" $((id++))
+            done
+        done
+        ;;
+    no-iis)
+        printf '%s\n' 'BROWSEIIS_SITE_COUNT=0' 'BROWSEIIS_SITE_NAMES=' "BROWSEIIS_SITE_ERROR=$nothing_listed" \
+            'IISSITE=' 'IISSITE_ID=' 'IISSITE_PHYSICALPATH=' 'IISSITE_PROTOCOL=' 'IISSITE_IP=' 'IISSITE_PORT=' \
+            'IISSITE_HOSTHEADER=' 'IISSITE_BINDINGS='
         ;;
     esac
 }
 
-# msi_checks.exe PACKAGE [NAME=VALUE | ACTION]... against expected_rows of the last action.
+pool_block() {
+    case $1 in
+    non-ascii)
+        printf '%s\n' 'BROWSEIIS_APPPOOL_COUNT=1' 'BROWSEIIS_APPPOOL_NAMES=Pool €' 'BROWSEIIS_APPPOOL_ERROR=' \
+            'IISAPPPOOL=Pool €' 'IISAPPPOOL_RUNTIME=' 'IISAPPPOOL_PIPELINE=Integrated' 'IISAPPPOOL_STATE=Started' \
+            $'ComboBox=Pool €\tPool € (no managed code, Integrated, Started)' \
+            $'ListBox=Pool €\tPool € (no managed code, Integrated, Started)'
+        ;;
+    esac
+}
+
+# msi_checks.exe PACKAGE [NAME=VALUE | ACTION]... against the blocks of the kinds whose actions ran.
 check_package() {
-    local arch=$1 input=$2 code=0 argument action=''
-    shift 2
+    local arch=$1 input=$2 package_file=$3 code=0 argument sites='' pools=''
+    shift 3
     : >"$scratch/expected"
     for argument in "$@"; do
         [[ $argument == *=* ]] && continue
-        action=$argument
-        echo "$action=0" >>"$scratch/expected"
+        echo "$argument=0" >>"$scratch/expected"
+        [[ $argument == *AppPool* ]] && pools=1 || sites=1
     done
-    expected_rows "$action" "$input" >>"$scratch/expected"
-    wine_run "${windows_build[$arch]}/msi/msi_checks.exe" "$(windows_path "$package")" "$@" \
+    [ -n "$sites" ] && site_block "$input" >>"$scratch/expected"
+    [ -n "$pools" ] && pool_block "$input" >>"$scratch/expected"
+    wine_run "${windows_build[$arch]}/msi/msi_checks.exe" "$(windows_path "$package_file")" "$@" \
         >"$scratch/got" 2>"$scratch/err" || code=$?
     if [ "$code" != 0 ] || ! cmp -s "$scratch/expected" "$scratch/got"; then
         echo "msi_checks.exe $*: exit code $code $(head -c 300 "$scratch/err")"
         diff -u "$scratch/expected" "$scratch/got" | sed 's/^/  /' || true
         fail "$input: the package holds other rows or properties than expected (-)"
     fi
-    echo "ok: $*: $(grep -c '^ComboBox=' "$scratch/got") ComboBox rows, as expected"
+    echo "ok: $*: $(grep -c '^ComboBox=' "$scratch/got") ComboBox rows, formatted back to the expected names"
 }
 
 package() {
@@ -224,13 +365,22 @@ package() {
     require "$arch"
     make_scratch
     arrange "$input"
-    check_package "$arch" "$input" ListIisSites
+    local package_file=$package
+    if [ "$input" = authors-row ]; then
+        # The author's own row, persistent in the package: every run keeps it, first.
+        package_file=$scratch/authors-row.msi
+        cp "$package" "$package_file"
+        msibuild "$package_file" -q "INSERT INTO \`ComboBox\` (\`Property\`, \`Order\`, \`Value\`, \`Text\`) VALUES ('IISSITE', 1, 'new', 'Create a new site')" ||
+            fail "msibuild could not add the author's row"
+    fi
+    check_package "$arch" "$input" "$package_file" ListIisSites
     case $input in
-    # A second run in the same session replaces the rows of the first.
-    non-ascii) check_package "$arch" "$input" ListIisSites ListIisAppPools ListIisAppPools ;;
+    # Sites and pools in one session, each list twice: neither touches the other's rows or properties.
+    non-ascii) check_package "$arch" "$input" "$package_file" ListIisSites ListIisAppPools ListIisSites ListIisAppPools ;;
     # The agent from a folder instead of the package: the x64 build's, beside its frontend.
-    demo) check_package "$arch" "$input" "BROWSEAGENT_PATH=$(windows_path "${windows_build[x86_64]}/frontend")" \
-        ListIisSites ListIisSites ;;
+    demo) check_package "$arch" "$input" "$package_file" \
+        "BROWSEAGENT_PATH=$(windows_path "${windows_build[x86_64]}/frontend")" ListIisSites ListIisSites ;;
+    authors-row) check_package "$arch" "$input" "$package_file" ListIisSites ListIisSites ;;
     esac
 }
 
@@ -256,6 +406,12 @@ start_display() {
     export DISPLAY=:$number
 }
 
+# A site added to the demo configuration while the dialog is open.
+add_site() {
+    sed -i 's|</sites>|<site name="Added Later" id="9"><bindings><binding protocol="http" bindingInformation="*:8081:" /></bindings></site></sites>|' \
+        "$WINEPREFIX/$config_path"
+}
+
 dialog() {
     local arch=$1 code=0
     require "$arch"
@@ -266,15 +422,26 @@ dialog() {
     start_display
     restart_wine
     local log=$scratch/install.log
-    installed=1
+    installed=$package
     wine_run msiexec /i "$(windows_path "$package")" /l*v "$(windows_path "$log")" &
     installer_pid=$!
     local window
     window=$(timeout 120 xdotool search --sync --name '^BrowseAgent IIS Picker Sample$' | head -n 1) ||
         fail "no dialog within 120 s: $(tail -n 5 "$log" 2>/dev/null | tr '\n' ' ')"
-    # No window manager: keys go to the window under the pointer, and there to the combo box, which has
-    # the focus. End chooses the last site (a key the loaded machine repeats chooses it all the same);
-    # Alt+I is the Install button.
+    # No window manager: keys go to the window under the pointer, and there to the control that has the
+    # focus. Alt+R is Refresh, which lists again and makes the dialog anew; End chooses the last site (a
+    # key the loaded machine repeats chooses it all the same); Alt+I is the Install button.
+    xdotool mousemove --window "$window" 30 30
+    sleep 1
+    add_site
+    xdotool key alt+r
+    for _ in $(seq 120); do
+        [ "$(grep -ac '^ListIisSites: 5 for IISSITE: ' "$log")" = 1 ] && break
+        sleep 0.5
+    done
+    sleep 2
+    window=$(timeout 60 xdotool search --sync --name '^BrowseAgent IIS Picker Sample$' | head -n 1) ||
+        fail "no dialog after Refresh"
     xdotool mousemove --window "$window" 30 30
     sleep 1
     xdotool key End
@@ -283,19 +450,22 @@ dialog() {
     wait "$installer_pid" || code=$?
     installer_pid=
     [ "$code" = 0 ] || fail "msiexec /i with its dialog: exit code $code"
-    [ "$(grep -ac '^ListIisSites: 4 for IISSITE: ' "$log")" = 2 ] ||
-        fail "ListIisSites did not list the sites in both sequences"
-    echo "ok: ListIisSites listed the sites in the InstallUISequence and in the InstallExecuteSequence"
+    [ "$(grep -ac '^ListIisSites: 4 for IISSITE: ' "$log")" = 1 ] ||
+        fail "the InstallUISequence's ListIisSites did not list the 4 sites"
+    [ "$(grep -ac '^ListIisSites: 5 for IISSITE: ' "$log")" = 2 ] ||
+        fail "Refresh and the InstallExecuteSequence did not list the 5 sites"
+    echo "ok: ListIisSites listed 4 sites, then 5 on Refresh and in the InstallExecuteSequence"
     local chosen
     chosen=$(logged_property IISSITE "$log")
-    [ "$chosen" = 'Static Assets' ] || fail "the server side got IISSITE [$chosen], expected [Static Assets]"
-    echo "ok: the dialog showed the sites, and the choice Static Assets reached the server side"
+    [ "$chosen" = 'Added Later' ] || fail "the server side got IISSITE [$chosen], expected [Added Later]"
+    expect_logged IISSITE_PORT 8081 "$log"
+    echo "ok: the refreshed dialog showed the added site, and the choice Added Later reached the server side"
 }
 
 command=${1:-}
 shift || true
 case $command in
-install | package | dialog) "$command" "$@" ;;
+install | minimal | package | dialog) "$command" "$@" ;;
 *)
     sed -n '2,/^set -/p' "$0" | sed '$d'
     exit 2
