@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and makes the packages, into packages/ of the build folder: BrowseAgent-VERSION-linux-ARCH.tar.gz
 # of the POSIX build and BrowseAgent-VERSION-windows-ARCH.zip of each Windows build (none with
-# BROWSEAGENT_WINDOWS=0). Each package is checked for the files it must hold, and its list is printed.
+# BROWSEAGENT_WINDOWS=0), which also holds the IIS picker in picker/. Each package is checked for the files it must hold, and its list is printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BROWSEAGENT_BUILD:-$root/build}
@@ -47,8 +47,13 @@ check "$packages/BrowseAgent-$version-linux-$(uname -m).tar.gz" bin/BrowseAgent 
   share/browseagent/machines/demo/drive_c/Windows/System32/inetsrv/config/applicationHost.config \
   share/doc/BrowseAgent/README.md share/doc/BrowseAgent/LICENSE share/doc/BrowseAgent/docs/stream-format.md \
   share/doc/BrowseAgent/third-party/nlohmann-json3-dev.txt share/doc/BrowseAgent/third-party/libcli11-dev.txt
+# The IIS picker for installer authors: the DLL of the zip's architecture, the authoring to include, and
+# the sample package where msitools built it.
+picker=(picker/BrowseIisPicker.dll picker/BrowseIisPicker.wxi picker/BrowseIisPickerTables.wxi picker/ComboBox.idt
+  picker/ListBox.idt picker/iis-picker-sample.wxs)
+command -v wixl >/dev/null && command -v msibuild >/dev/null && picker+=(picker/iis-picker-sample.msi)
 for arch in "${windows_arches[@]}"; do
   check "$packages/BrowseAgent-$version-windows-$arch.zip" BrowseAgent.exe frontend.exe README.md LICENSE \
-    docs/stream-format.md third-party/nlohmann-json3-dev.txt third-party/libcli11-dev.txt \
-    third-party/mingw-w64-common.txt
+    docs/stream-format.md docs/msi-picker.md third-party/nlohmann-json3-dev.txt third-party/libcli11-dev.txt \
+    third-party/mingw-w64-common.txt "${picker[@]}"
 done
