@@ -266,7 +266,12 @@ minimal() {
         fail "wixl: $(grep -v GLib-GObject-WARNING "$scratch/wixl.log" | head -c 300)"
     msibuild "$product" -i "$source_dir/examples/msi/ComboBox.idt" -i "$source_dir/tests/wine/msi/Dialog.idt" \
         -i "$source_dir/tests/wine/msi/Control.idt" || fail "msibuild could not add the combo box"
-    echo "ok: a product that includes BrowseIisPicker.wxi and adds a combo box was built"
+    # Type 1, a DLL in the Binary table run in the installer's own context: no NoImpersonate (2048), which
+    # ICE68 refuses for an immediate action.
+    local types
+    types=$(msiinfo export "$product" CustomAction | awk -F'\t' 'NR > 3 { print $2 }' | sort -u)
+    [ "$types" = 1 ] || fail "the custom actions are of types [$types], expected 1"
+    echo "ok: a product that includes BrowseIisPicker.wxi and adds a combo box was built; its custom actions are of type 1"
     local log=$scratch/install.log
     run_install "$product" "$log" "IISSITE=Contoso Shop"
     expect_installation "$log" demo "Contoso Shop" 0
