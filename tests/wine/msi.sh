@@ -23,7 +23,7 @@
 #                               side gets that choice
 # INPUT: demo, non-ascii (names in and outside the log's code page), no-iis (no IIS in the registry),
 # malformed (an applicationHost.config that is not XML), awkward (names the installer's formatting
-# would change: brackets, braces, 250 characters), authors-row (the package carries a persistent row of
+# would change: brackets, braces, 250 characters; and a site without a name), authors-row (the package carries a persistent row of
 # its own for IISSITE). ARCH: x86_64, or i686 (a 32-bit package whose
 # x86 DLL starts the x64 agent; ctest leaves it out, as its custom-action server runs only under qemu
 # on the project's machine). Exit code 77 means skipped, with the reason printed.
@@ -57,6 +57,7 @@ demo_names='Default Web Site;Contoso Shop;Intranet (legacy);Static Assets'
 non_ascii_names='Café Süd;Ünïcödé €uro;中文 😀'
 nothing_listed='no IIS web sites listed: IIS is not installed, its configuration cannot be read, or it has none'
 long_name=$(printf 'w%.0s' $(seq 250))
+unnamed_note='the web site with id 20 has no name and is not offered'
 awkward_names=("Shop [staging]" "[ProductName]" "{x}" "a;b" "Café 中文 😀" "$long_name")
 
 non_ascii_config() {
@@ -79,7 +80,8 @@ awkward_config() {
     for name in "${awkward_names[@]}"; do
         printf '<site name="%s" id="%d" />\n' "$name" $((id++))
     done
-    printf '</sites></system.applicationHost></configuration>\n'
+    # A site without a name: the list tables take no empty value, so it is left out with a note.
+    printf '<site name="" id="20" />\n</sites></system.applicationHost></configuration>\n'
 }
 
 # Puts INPUT's configuration (and registry) in place; `restore` undoes it.
@@ -195,7 +197,7 @@ expect_installation() {
         # list of properties formats their values itself: it shows "Shop " for "Shop [staging]".)
         local names line
         names=$(IFS=';' && echo "${awkward_names[*]}")
-        line=$(in_log_code_page "ListIisSites: ${#awkward_names[@]} for IISSITE: $names")
+        line=$(in_log_code_page "ListIisSites: $((${#awkward_names[@]} + 1)) for IISSITE: $names; ($unnamed_note)")
         grep -aqxF "$line" <(tr -d '\r' <"$log") || fail "the log has no line [$line]"
         echo "ok: the log line carries the names exactly"
         ;;
@@ -314,8 +316,8 @@ site_block() {
     awkward)
         local names id
         names=$(IFS=';' && echo "${awkward_names[*]}")
-        printf '%s\n' "BROWSEIIS_SITE_COUNT=${#awkward_names[@]}" "BROWSEIIS_SITE_NAMES=$names" \
-            'BROWSEIIS_SITE_ERROR=' 'IISSITE=Shop [staging]' 'IISSITE_ID=10' 'IISSITE_PHYSICALPATH=' \
+        printf '%s\n' "BROWSEIIS_SITE_COUNT=$((${#awkward_names[@]} + 1))" "BROWSEIIS_SITE_NAMES=$names;" \
+            "BROWSEIIS_SITE_ERROR=$unnamed_note" 'IISSITE=Shop [staging]' 'IISSITE_ID=10' 'IISSITE_PHYSICALPATH=' \
             'IISSITE_PROTOCOL=' 'IISSITE_IP=' 'IISSITE_PORT=' 'IISSITE_HOSTHEADER=' 'IISSITE_BINDINGS='
         for table in ComboBox ListBox; do
             id=10
