@@ -7,6 +7,7 @@
 #include "iis/RecordLines.h"
 #include "iis/TestMachine.h"
 #include "platform/frontend/AgentLauncher.h"
+#include "support/ListingMode.h"
 #include "support/Paths.h"
 
 namespace iistest {
@@ -18,13 +19,13 @@ struct AgentRun {
     std::vector<std::string> records;  // RecordLines of the stream
 };
 
-enum class AgentMode { Sites, AppPools };
+using AgentMode = testsupport::ListingMode;
 
 inline AgentRun RunBrowseAgent(const TestMachine& machine, AgentMode mode) {
     win::launcher::AgentLaunch launch;
     launch.agentPath = testpaths::AgentExe();
     launch.machineDir = machine.Dir().string();
-    if (mode == AgentMode::AppPools) launch.arguments = {"/AppPools"};
+    launch.arguments = testsupport::AgentArguments(mode);
     const win::launcher::AgentOutcome outcome = win::launcher::RunAgent(launch);
     return {outcome.exitCode, outcome.connected, outcome.bytes, RecordLinesFromStream(outcome.bytes)};
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/FrontendProcess.h"
+#include "support/Paths.h"
 
 namespace frontendtest {
 namespace {
@@ -147,7 +148,7 @@ TEST(FrontendArguments, HelpListsTheOptionsTheirDefaultsAndTheExitCodes) {
                              "default: the demo machine", "default: the web sites", "default: table", "default: 30",
                              "Exit codes:", "128+N", "Example:\n  frontend --config"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
-    EXPECT_NE(run.out.find("default: " + (fs::path(FakeAgentExe()).parent_path() / "BrowseAgent").string()),
+    EXPECT_NE(run.out.find("default: " + (fs::path(testpaths::FrontendExe()).parent_path() / "BrowseAgent").string()),
               std::string::npos)
         << run.out;
     EXPECT_EQ(run.err, "");

@@ -51,7 +51,7 @@ void WriteFileBytes(const fs::path& file, const std::string& bytes) {
 }
 
 std::string FakeAgentExe() {
-    return (fs::path(testpaths::FrontendExe()).parent_path() / "fake_agent").string();
+    return testpaths::FakeAgentExe();
 }
 
 Finished RunFrontend(const std::vector<std::string>& arguments, const Environment& environment) {

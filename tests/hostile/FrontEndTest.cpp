@@ -21,7 +21,7 @@ std::string ThreeSitesAndPools() {
                  "\" /></application></site>";
         pools += "<add name=\"Pool " + n + "\" />";
     }
-    return Config(sites, pools);
+    return testsupport::ConfigWith(sites, pools);
 }
 
 // The bytes of the first record: everything before the first record separator.
@@ -56,7 +56,7 @@ std::string ManySites() {
         sites += "<site name=\"Site " + n + "\" id=\"" + n + "\"><bindings><binding protocol=\"http\" " +
                  "bindingInformation=\"*:80:site" + n + "\" /></bindings></site>";
     }
-    return Config(sites);
+    return testsupport::ConfigWith(sites);
 }
 
 // Two agents started together on one machine, only the first with a FrontEnd of its own: whichever comes

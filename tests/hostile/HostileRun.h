@@ -8,6 +8,8 @@
 
 #include "frontend/decoder/StreamDecoder.h"
 #include "platform/frontend/AgentLauncher.h"
+#include "support/ConfigText.h"
+#include "support/ListingMode.h"
 #include "support/Paths.h"
 #include "support/TempMachine.h"
 
@@ -15,7 +17,7 @@ namespace hostile {
 
 using browse::frontend::DecodedRecord;
 
-enum class Mode { Sites, AppPools };
+using Mode = testsupport::ListingMode;
 
 struct AgentRun {
     win::launcher::AgentOutcome outcome;
@@ -27,7 +29,7 @@ inline win::launcher::AgentLaunch LaunchOn(const testsupport::TempMachine& machi
     win::launcher::AgentLaunch launch;
     launch.agentPath = testpaths::AgentExe();
     launch.machineDir = machine.Dir();
-    if (mode == Mode::AppPools) launch.arguments = {"/AppPools"};
+    launch.arguments = testsupport::AgentArguments(mode);
     return launch;
 }
 
@@ -49,14 +51,6 @@ inline AgentRun RunAgent(const testsupport::TempMachine& machine, Mode mode) {
 inline void InstallIis(const testsupport::TempMachine& machine, std::string_view config) {
     machine.InstallIis(10, 0);
     machine.WriteConfig(config);
-}
-
-// The configuration around the sites and pools sections' contents.
-inline std::string Config(std::string_view sites, std::string_view pools = "") {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<configuration>\n<system.applicationHost>\n"
-           "<applicationPools>" +
-           std::string(pools) + "</applicationPools>\n<sites>" + std::string(sites) +
-           "</sites>\n</system.applicationHost>\n</configuration>\n";
 }
 
 }  // namespace hostile

@@ -81,8 +81,8 @@ TEST(LargeInputTest, TenThousandBindingsOnOneSite) {
         if (i < 200) certificates.push_back(U16("My\\" + hash));
     }
     testsupport::TempMachine machine;
-    InstallIis(machine, Config("<site name=\"Busy\" id=\"1\"><bindings>" + bindings + "</bindings></site>" +
-                               "<site name=\"Next\" id=\"2\" />"));
+    InstallIis(machine, testsupport::ConfigWith("<site name=\"Busy\" id=\"1\"><bindings>" + bindings +
+                                                "</bindings></site>" + "<site name=\"Next\" id=\"2\" />"));
 
     const AgentRun run = RunAgent(machine, Mode::Sites);
     EXPECT_EQ(run.outcome.exitCode, 0);
@@ -114,7 +114,7 @@ TEST(LargeInputTest, DeepNestingChangesNothing) {
         std::string sites = site;
         sites.replace(sites.find("%S"), 2, junk ? deep : "");
         sites.replace(sites.find("%A"), 2, junk ? Nested("application", 1000) : "");
-        std::string config = Config(sites, std::string("<add name=\"P\" />") + (junk ? deep : ""));
+        std::string config = testsupport::ConfigWith(sites, std::string("<add name=\"P\" />") + (junk ? deep : ""));
         if (junk)
             config.insert(config.find("<system.applicationHost>"), "<system.webServer>" + deep + "</system.webServer>");
         return config;

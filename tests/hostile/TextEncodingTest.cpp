@@ -15,14 +15,15 @@ namespace {
 // and the quotes that need no escape inside the other kind of quotes.
 TEST(TextEncodingTest, EveryXmlEscapeInAnAttribute) {
     testsupport::TempMachine machine;
-    InstallIis(machine, Config(R"(<site name="&lt;&gt;&amp;&quot;&apos; &#65;&#x42;&#x043;&#233;&#x1F600;" id="1">
+    InstallIis(machine, testsupport::ConfigWith(
+                            R"(<site name="&lt;&gt;&amp;&quot;&apos; &#65;&#x42;&#x043;&#233;&#x1F600;" id="1">
         <application path="/">
           <virtualDirectory path="/" physicalPath="tab&#9;lf&#10;cr&#13;end" />
           <virtualDirectory path='/it&apos;s "here"' physicalPath="raw	tab and
 line" />
         </application>
       </site>)",
-                               R"(<add name="Pool &#x24;1" />)"));
+                            R"(<add name="Pool &#x24;1" />)"));
 
     const AgentRun sites = RunAgent(machine, Mode::Sites);
     EXPECT_EQ(sites.outcome.exitCode, 0);
@@ -45,7 +46,7 @@ line" />
 // file malformed, so nothing reaches the pipe that could break its framing.
 TEST(TextEncodingTest, ReferenceToASeparatorMakesTheFileMalformed) {
     testsupport::TempMachine machine;
-    InstallIis(machine, Config(R"(<site name="A&#x1;B" id="1" />)", R"(<add name="P&#2;" />)"));
+    InstallIis(machine, testsupport::ConfigWith(R"(<site name="A&#x1;B" id="1" />)", R"(<add name="P&#2;" />)"));
     for (Mode mode : {Mode::Sites, Mode::AppPools}) {
         const AgentRun run = RunAgent(machine, mode);
         EXPECT_EQ(run.outcome.exitCode, 0);
@@ -80,7 +81,7 @@ class EncodingTest : public ::testing::TestWithParam<Encoding> {};
 // files keep their declaration of UTF-8, as an editor that saves as UTF-16 leaves it: the byte-order mark
 // decides.
 TEST_P(EncodingTest, SameRecordsInEveryEncoding) {
-    const std::string config = Config(
+    const std::string config = testsupport::ConfigWith(
         "<site name=\"Süd 東京 \xF0\x9F\x98\x80\" id=\"7\"><application path=\"/\"><virtualDirectory path=\"/\" "
         "physicalPath=\"C:\\Süd\" /></application><application path=\"/東\"><virtualDirectory path=\"/\" "
         "physicalPath=\"D:\\東\" /></application><bindings><binding protocol=\"http\" "

@@ -60,7 +60,7 @@ std::shared_ptr<void> Fifo(const testsupport::TempMachine& machine) {
 }
 
 std::shared_ptr<void> NoReadPermission(const testsupport::TempMachine& machine) {
-    machine.WriteConfig(Config("<site name=\"S\" id=\"1\" />", "<add name=\"P\" />"));
+    machine.WriteConfig(testsupport::ConfigWith("<site name=\"S\" id=\"1\" />", "<add name=\"P\" />"));
     fs::permissions(ConfigPath(machine), fs::perms::none);
     return nullptr;
 }

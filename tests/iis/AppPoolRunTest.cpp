@@ -16,7 +16,7 @@ using ::testing::IsEmpty;
 using AppPoolRunTest = IisRunTest;
 
 TEST_F(AppPoolRunTest, EveryPoolGivesOneRecordInSectionOrder) {
-    const RunOutcome outcome = Pools(Config("", R"(
+    const RunOutcome outcome = Pools(testsupport::ConfigWith("", R"(
       <add name="DefaultAppPool" managedRuntimeVersion="v4.0" />
       <add name="NoManagedCode" managedRuntimeVersion="" managedPipelineMode="Classic" autoStart="false" />
       <add name="LowerCase" managedPipelineMode="classic" />
@@ -35,13 +35,13 @@ TEST_F(AppPoolRunTest, EveryPoolGivesOneRecordInSectionOrder) {
 }
 
 TEST_F(AppPoolRunTest, EmptySectionGivesNoRecords) {
-    const RunOutcome outcome = Pools(Config(R"(<site name="S" id="1" />)"));
+    const RunOutcome outcome = Pools(testsupport::ConfigWith(R"(<site name="S" id="1" />)"));
     EXPECT_EQ(outcome.result, 0);
     EXPECT_THAT(outcome.records, IsEmpty());
 }
 
 TEST_F(AppPoolRunTest, PoolThatCannotBeFetchedIsPassedOver) {
-    const RunOutcome outcome = Pools(Config("", R"(<add name="A" /><add name="B" /><add name="C" />)"),
+    const RunOutcome outcome = Pools(testsupport::ConfigWith("", R"(<add name="A" /><add name="B" /><add name="C" />)"),
                                      [] { win::seams::ArmFault(win::seams::Fault::GetItem, 2); });
     EXPECT_THAT(outcome.records, ElementsAre(PoolRecord("A", "Started", "", "Integrated"),
                                              PoolRecord("C", "Started", "", "Integrated")));
@@ -63,9 +63,9 @@ class AppPoolPropertyTest : public IisRunTest, public ::testing::WithParamInterf
 // A property the pool does not offer keeps "???"; one whose string form cannot be read is empty.
 TEST_P(AppPoolPropertyTest, MissingKeepsPlaceholderUnreadableIsEmpty) {
     const MissingCase& c = GetParam();
-    const RunOutcome outcome =
-        Pools(Config("", R"(<add name="P" managedRuntimeVersion="v2.0" managedPipelineMode="Classic" />)"),
-              [&c] { win::seams::ArmFault(c.fault, c.nth); });
+    const RunOutcome outcome = Pools(
+        testsupport::ConfigWith("", R"(<add name="P" managedRuntimeVersion="v2.0" managedPipelineMode="Classic" />)"),
+        [&c] { win::seams::ArmFault(c.fault, c.nth); });
     EXPECT_EQ(outcome.result, 0);
     EXPECT_THAT(outcome.records, ElementsAre(c.record));
 }

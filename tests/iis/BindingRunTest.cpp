@@ -27,8 +27,8 @@ class BindingRunTest : public IisRunTest, public ::testing::WithParamInterface<B
 
 TEST_P(BindingRunTest, BindingsAreFiledIntoTheSiteRecord) {
     const BindingCase& c = GetParam();
-    const RunOutcome outcome =
-        Sites(Config(std::string("<site name=\"S\" id=\"1\"><bindings>") + c.bindings + "</bindings></site>"));
+    const RunOutcome outcome = Sites(testsupport::ConfigWith(std::string("<site name=\"S\" id=\"1\"><bindings>") +
+                                                             c.bindings + "</bindings></site>"));
     EXPECT_EQ(outcome.result, 0);
     EXPECT_THAT(outcome.records, ElementsAre(SiteRecord({.id = 1,
                                                          .name = "S",

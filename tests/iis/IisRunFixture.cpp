@@ -12,13 +12,6 @@
 
 namespace iistest {
 
-std::string Config(std::string_view sites, std::string_view pools) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<configuration>\n  <system.applicationHost>\n"
-           "    <applicationPools>\n" +
-           std::string(pools) + "    </applicationPools>\n    <sites>\n" + std::string(sites) +
-           "    </sites>\n  </system.applicationHost>\n</configuration>\n";
-}
-
 void IisRunTest::SetUp() {
     win::seams::ResetFaults();
     win::seams::ClearRecordedCalls();

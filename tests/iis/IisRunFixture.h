@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "TestMachine.h"
+#include "support/ConfigText.h"
+#include "support/ListingMode.h"
 
 namespace iistest {
 
 // A configuration whose sites section holds `sites` and whose pools section holds `pools`.
-std::string Config(std::string_view sites, std::string_view pools = "");
 
-enum class Mode { Sites, AppPools };
+using Mode = testsupport::ListingMode;
 
 struct RunOutcome {
     int result = 0;

@@ -17,12 +17,12 @@ using ::testing::IsEmpty;
 using ::testing::StartsWith;
 using win::seams::Fault;
 
-const std::string OneSiteOnePool = Config(R"(
+const std::string OneSiteOnePool = testsupport::ConfigWith(R"(
       <site name="S" id="1">
         <application path="/"><virtualDirectory path="/" physicalPath="C:\s" /></application>
         <bindings><binding protocol="http" bindingInformation="*:80:" /></bindings>
       </site>)",
-                                          R"(<add name="P" />)");
+                                                           R"(<add name="P" />)");
 
 struct FailureCase {
     const char* name;
@@ -111,7 +111,8 @@ void ExpectWellFormedPrefix(Mode mode, const std::vector<std::string>& records) 
     }
 }
 
-const std::string TwoRichSites = Config(R"(
+const std::string TwoRichSites =
+    testsupport::ConfigWith(R"(
       <site name="A" id="1">
         <application path="/"><virtualDirectory path="/" physicalPath="C:\a" />
           <virtualDirectory path="/img" physicalPath="C:\img" /></application>
@@ -122,7 +123,7 @@ const std::string TwoRichSites = Config(R"(
       <site name="B" id="2" serverAutoStart="false">
         <application path="/"><virtualDirectory path="/" physicalPath="C:\b" /></application>
       </site>)",
-                                        R"(<add name="P1" managedRuntimeVersion="v4.0" /><add name="P2" />)");
+                            R"(<add name="P1" managedRuntimeVersion="v4.0" /><add name="P2" />)");
 
 // Every allocation of a run, and every allocation from some point on, is made to fail in turn: each run
 // ends normally with 0 or -1 and a well-formed list, never with an escaped exception.

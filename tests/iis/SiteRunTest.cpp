@@ -18,7 +18,7 @@ using ::testing::StartsWith;
 using SiteRunTest = IisRunTest;
 
 TEST_F(SiteRunTest, ListsEachSiteThenItsApplicationsAndDirectoriesDepthFirst) {
-    const RunOutcome outcome = Sites(Config(R"(
+    const RunOutcome outcome = Sites(testsupport::ConfigWith(R"(
       <site name="S" id="2">
         <application path="/">
           <virtualDirectory path="/" physicalPath="C:\s" />
@@ -44,7 +44,7 @@ TEST_F(SiteRunTest, ListsEachSiteThenItsApplicationsAndDirectoriesDepthFirst) {
 }
 
 TEST_F(SiteRunTest, ApplicationWithoutRootDirectoryKeepsAnEmptyPhysicalPath) {
-    const RunOutcome outcome = Sites(Config(R"(
+    const RunOutcome outcome = Sites(testsupport::ConfigWith(R"(
       <site name="S" id="1">
         <application path="/"><virtualDirectory path="/" physicalPath="C:\s" /></application>
         <application path="/api"><virtualDirectory path="/docs" physicalPath="C:\docs" /></application>
@@ -57,7 +57,7 @@ TEST_F(SiteRunTest, ApplicationWithoutRootDirectoryKeepsAnEmptyPhysicalPath) {
 
 // Paths are glued on as configured: an empty path is no root, and a path without a slash is not mended.
 TEST_F(SiteRunTest, EmptyAndSlashlessPathsAreGluedOnUnchanged) {
-    const RunOutcome outcome = Sites(Config(R"(
+    const RunOutcome outcome = Sites(testsupport::ConfigWith(R"(
       <site name="S" id="1">
         <application path="/">
           <virtualDirectory path="/" physicalPath="C:\s" />
@@ -81,7 +81,7 @@ TEST_F(SiteRunTest, EmptyAndSlashlessPathsAreGluedOnUnchanged) {
 
 TEST_F(SiteRunTest, RootDirectoryGoesToTheFirstRecordOfItsOwnersName) {
     // "A/x" is both the second site's name and the name of the first site's application /x.
-    const RunOutcome outcome = Sites(Config(R"(
+    const RunOutcome outcome = Sites(testsupport::ConfigWith(R"(
       <site name="A" id="1">
         <application path="/"><virtualDirectory path="/" physicalPath="C:\a" /></application>
         <application path="/x"><virtualDirectory path="/" physicalPath="C:\a-x" /></application>
@@ -96,7 +96,7 @@ TEST_F(SiteRunTest, RootDirectoryGoesToTheFirstRecordOfItsOwnersName) {
 }
 
 TEST_F(SiteRunTest, NamelessSitesShareTheFirstOnesRecordForTheirRootFolder) {
-    const RunOutcome outcome = Sites(Config(R"(
+    const RunOutcome outcome = Sites(testsupport::ConfigWith(R"(
       <site id="1"><application path="/"><virtualDirectory path="/" physicalPath="C:\one" /></application></site>
       <site id="2"><application path="/"><virtualDirectory path="/" physicalPath="C:\two" /></application></site>
 )"));
@@ -107,7 +107,7 @@ TEST_F(SiteRunTest, NamelessSitesShareTheFirstOnesRecordForTheirRootFolder) {
 
 // Nothing is escaped: the joiner, quotes, ampersands and letters outside ASCII reach the record as they are.
 TEST_F(SiteRunTest, NamesAndPathsKeepDollarsQuotesAmpersandsAndNonAsciiLetters) {
-    const RunOutcome outcome = Sites(Config(R"(
+    const RunOutcome outcome = Sites(testsupport::ConfigWith(R"(
       <site name="a$b &quot;q&quot; &amp; Café 网站 &#x1F600;" id="7">
         <application path="/"><virtualDirectory path="/" physicalPath="C:\Sites\Café &amp; $x" /></application>
         <application path="/ü$"><virtualDirectory path="/" physicalPath="C:\ü" /></application>
@@ -134,7 +134,7 @@ class SiteIdTest : public IisRunTest, public ::testing::WithParamInterface<IdCas
 TEST_P(SiteIdTest, IdIsTheConfiguredNumber) {
     const IdCase& c = GetParam();
     const std::string id = c.attribute ? std::string(" id=\"") + c.attribute + "\"" : "";
-    const RunOutcome outcome = Sites(Config("<site name=\"S\"" + id + " />\n"));
+    const RunOutcome outcome = Sites(testsupport::ConfigWith("<site name=\"S\"" + id + " />\n"));
     EXPECT_EQ(outcome.result, 0);
     EXPECT_THAT(outcome.records, ElementsAre(SiteRecord({.id = c.id, .name = "S", .physicalPath = ""})));
 }
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Ids, SiteIdTest,
                                            IdCase{"4294967296", 0}, IdCase{"", 0}));
 
 TEST_F(SiteRunTest, IdBeyondASignedNumberEndsTheRunAfterTheSitesBeforeIt) {
-    const RunOutcome outcome = Sites(Config(R"(
+    const RunOutcome outcome = Sites(testsupport::ConfigWith(R"(
       <site name="A" id="1">
         <application path="/"><virtualDirectory path="/" physicalPath="C:\a" /></application>
         <application path="/app"><virtualDirectory path="/" physicalPath="C:\app" /></application>
@@ -181,7 +181,7 @@ TEST_F(SiteRunTest, FailureInTheThirdSitesBindingsKeepsItsRecordAsFarAsFilled) {
                  "\"><application path=\"/\"><virtualDirectory path=\"/\" physicalPath=\"C:\\" + name +
                  "\" /></application><bindings><binding protocol=\"http\" bindingInformation=\"*:80:" + name +
                  "\" /></bindings></site>\n";
-    const RunOutcome outcome = Sites(Config(sites), [] {
+    const RunOutcome outcome = Sites(testsupport::ConfigWith(sites), [] {
         win::seams::ArmFault(win::seams::Fault::GetPropertyByName, 20, win::seams::FaultMode::SucceedEmpty);
     });
     EXPECT_EQ(outcome.result, -1);
@@ -202,7 +202,7 @@ TEST_F(SiteRunTest, SiteWhoseBindingsCannotBeReachedIsListedAlone) {
         <bindings><binding protocol="http" bindingInformation="*:80:" /></bindings>
       </site>)";
     // The first child element asked for in the run is the first site's "bindings".
-    const RunOutcome outcome = Sites(Config(site + "\n" + R"(<site name="T" id="2" />)"),
+    const RunOutcome outcome = Sites(testsupport::ConfigWith(site + "\n" + R"(<site name="T" id="2" />)"),
                                      [] { win::seams::ArmFault(win::seams::Fault::GetElementByName, 1); });
     EXPECT_EQ(outcome.result, 0);
     EXPECT_THAT(outcome.records, ElementsAre(SiteRecord({.id = 1, .name = "S", .physicalPath = ""}),
@@ -210,7 +210,7 @@ TEST_F(SiteRunTest, SiteWhoseBindingsCannotBeReachedIsListedAlone) {
 }
 
 TEST_F(SiteRunTest, SiteThatCannotBeFetchedIsPassedOver) {
-    const RunOutcome outcome = Sites(Config(R"(<site name="S" id="1" /><site name="T" id="2" />)"),
+    const RunOutcome outcome = Sites(testsupport::ConfigWith(R"(<site name="S" id="1" /><site name="T" id="2" />)"),
                                      [] { win::seams::ArmFault(win::seams::Fault::GetItem, 1); });
     EXPECT_EQ(outcome.result, 0);
     EXPECT_THAT(outcome.records, ElementsAre(SiteRecord({.id = 2, .name = "T", .physicalPath = ""})));
@@ -228,7 +228,8 @@ void PrintTo(const StateCase& c, std::ostream* out) {
 class SiteStateTest : public IisRunTest, public ::testing::WithParamInterface<StateCase> {};
 
 TEST_P(SiteStateTest, StateTextMapsToItsCode) {
-    const RunOutcome outcome = Sites(Config(std::string("<site name=\"S\" id=\"1\" ") + GetParam().attributes + " />"));
+    const RunOutcome outcome =
+        Sites(testsupport::ConfigWith(std::string("<site name=\"S\" id=\"1\" ") + GetParam().attributes + " />"));
     EXPECT_THAT(outcome.records,
                 ElementsAre(SiteRecord({.id = 1, .name = "S", .physicalPath = "", .state = GetParam().state})));
 }
@@ -250,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(States, SiteStateTest,
 
 TEST_F(SiteRunTest, MissingStatePropertyGivesUnknown) {
     // The third property read of the run is the first site's "state".
-    const RunOutcome outcome = Sites(Config(R"(<site name="S" id="1" state="Started" />)"),
+    const RunOutcome outcome = Sites(testsupport::ConfigWith(R"(<site name="S" id="1" state="Started" />)"),
                                      [] { win::seams::ArmFault(win::seams::Fault::GetPropertyByName, 3); });
     EXPECT_THAT(outcome.records, ElementsAre(SiteRecord({.id = 1, .name = "S", .physicalPath = "", .state = -1})));
 }
@@ -275,7 +276,7 @@ TEST_F(SiteRunTest, EveryOneOfManySitesGetsItsOwnRootFolder) {
         expected.push_back(SiteRecord({.id = id, .name = name, .physicalPath = "C:\\" + name}));
         expected.push_back(AppRecord(id, "/a", name + "/a", "C:\\" + name + "\\a"));
     }
-    const RunOutcome outcome = Sites(Config(sites));
+    const RunOutcome outcome = Sites(testsupport::ConfigWith(sites));
     EXPECT_EQ(outcome.result, 0);
     EXPECT_EQ(outcome.records, expected);
 }

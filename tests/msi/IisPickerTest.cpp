@@ -12,6 +12,7 @@
 
 #include "PickerFixture.h"
 #include "msi/FormattedText.h"
+#include "support/ConfigText.h"
 #include "support/Paths.h"
 
 namespace {
@@ -20,7 +21,6 @@ namespace fs = std::filesystem;
 using browse::picker::EscapeFormatted;
 using browse::picker::ListIisItems;
 using browse::picker::PickerKind;
-using pickertest::Config;
 using pickertest::FakeSession;
 using pickertest::PickerTest;
 using testing::ElementsAre;
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Picker, PoolFilterTest, testing::ValuesIn(kFilters),
                          [](const testing::TestParamInfo<FilterCase>& info) { return info.param.name; });
 
 TEST_F(PickerTest, AFilterNoPoolPassesOrThatIsNoKnownValueSaysSo) {
-    machine.WriteConfig(Config("", "<add name=\"Only\" managedRuntimeVersion=\"v4.0\" />"));
+    machine.WriteConfig(testsupport::ConfigWith("", "<add name=\"Only\" managedRuntimeVersion=\"v4.0\" />"));
     session.properties[u"BROWSEIIS_APPPOOL_RUNTIME"] = u"v2.0";
     List(PickerKind::AppPools);
     EXPECT_EQ(Property(u"BROWSEIIS_APPPOOL_ERROR"), u"no IIS application pools listed: none has runtime v2.0");
@@ -153,7 +153,7 @@ TEST_F(PickerTest, EveryRowFormatsBackToExactlyTheAgentsName) {
         for (const char c : win::Utf16ToUtf8(name)) escaped += c == '"' ? std::string("&quot;") : std::string(1, c);
         sites += "<site name=\"" + escaped + "\" id=\"" + std::to_string(id++) + "\" />";
     }
-    machine.WriteConfig(Config(sites));
+    machine.WriteConfig(testsupport::ConfigWith(sites));
     List();
     const std::vector<ListRow> rows = session.Rows(u"ComboBox", u"IISSITE");
     ASSERT_EQ(rows.size(), std::size(kAwkwardNames));
@@ -169,9 +169,9 @@ TEST_F(PickerTest, EveryRowFormatsBackToExactlyTheAgentsName) {
 
 // A site without a name cannot be a row; the others are listed all the same, and the note says which.
 TEST_F(PickerTest, ASiteWithoutANameIsLeftOutWithANoteAndTheRestIsListed) {
-    machine.WriteConfig(
-        Config("<site name=\"\" id=\"6\" /><site name=\"Caf\xC3\xA9\" id=\"7\"><bindings><binding "
-               "protocol=\"https\" bindingInformation=\"*:443:caf\xC3\xA9.example\" /></bindings></site>"));
+    machine.WriteConfig(testsupport::ConfigWith(
+        "<site name=\"\" id=\"6\" /><site name=\"Caf\xC3\xA9\" id=\"7\"><bindings><binding "
+        "protocol=\"https\" bindingInformation=\"*:443:caf\xC3\xA9.example\" /></bindings></site>"));
     List();
     EXPECT_THAT(session.Rows(u"ComboBox", u"IISSITE"),
                 ElementsAre(ListRow{u"Caf\u00e9", u"Caf\u00e9 (id 7, https *:443:caf\u00e9.example)"}));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "PickerFixture.h"
+#include "support/ConfigText.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(DetailsTest, AChoiceThatNamesNoListedSiteClearsTheDetails) {
 
 // IPv6 addresses carry colons of their own; a site with https only gives its https binding.
 TEST_F(DetailsTest, TheFirstBindingIsTakenApartAtItsLastTwoColons) {
-    machine.WriteConfig(pickertest::Config(
+    machine.WriteConfig(testsupport::ConfigWith(
         "<site name=\"v6\" id=\"5\"><bindings><binding protocol=\"https\" bindingInformation=\"[::1]:8443:x.example\" "
         "/></bindings></site>"));
     List();

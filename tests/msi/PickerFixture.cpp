@@ -19,11 +19,6 @@ std::string DemoConfig() {
                     "drive_c/Windows/System32/inetsrv/config/applicationHost.config");
 }
 
-std::string Config(const std::string& sites, const std::string& pools) {
-    return "<configuration><system.applicationHost><sites>" + sites + "</sites><applicationPools>" + pools +
-           "</applicationPools></system.applicationHost></configuration>";
-}
-
 PickerTest::PickerTest() {
     machine.InstallIis(10, 0);
     machine.WriteConfig(DemoConfig());
@@ -41,7 +36,7 @@ void PickerTest::UseAgent(const fs::path& program) {
 }
 
 void PickerTest::UseFakeAgent(const std::vector<std::pair<std::string, std::string>>& orders) {
-    UseAgent(fs::path(testpaths::FrontendExe()).parent_path() / "fake_agent");
+    UseAgent(testpaths::FakeAgentExe());
     for (const auto& [name, content] : orders) machine.Write(fs::path("fake_agent") / name, content);
 }
 

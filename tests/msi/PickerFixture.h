@@ -30,8 +30,6 @@ namespace pickertest {
 
 std::string ReadFile(const std::filesystem::path& path);
 std::string DemoConfig();
-// `sites` (and `pools`) wrapped in a configuration.
-std::string Config(const std::string& sites, const std::string& pools = "");
 
 // Public members: the failure cases arrange the fixture from outside.
 class PickerTest : public testing::Test {

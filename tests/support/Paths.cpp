@@ -8,6 +8,9 @@ std::string AgentExe() {
 std::string FrontendExe() {
     return BROWSEAGENT_FRONTEND_EXE;
 }
+std::string FakeAgentExe() {
+    return BROWSEAGENT_FAKE_AGENT_EXE;
+}
 std::string TestData() {
     return BROWSEAGENT_TEST_DATA;
 }

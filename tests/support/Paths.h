@@ -7,6 +7,8 @@ namespace testpaths {
 
 std::string AgentExe();
 std::string FrontendExe();
+// The test-only agent of tests/support/fake_agent/.
+std::string FakeAgentExe();
 // The project's test data folder (small configurations, the real-world ones under realworld/).
 std::string TestData();
 std::string DemoMachine();

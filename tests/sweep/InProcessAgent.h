@@ -12,12 +12,13 @@
 
 #include "frontend/decoder/DecodedRecord.h"
 #include "platform/TestSeams.h"
+#include "support/ListingMode.h"
 
 namespace sweep {
 
 using browse::frontend::DecodedRecord;
 
-enum class Mode { Sites, AppPools };
+using Mode = testsupport::ListingMode;
 
 struct TracedCall {
     win::seams::Fault site;
