@@ -41,6 +41,7 @@ win::launcher::AgentOutcome RunAgentUntilStopped(const win::launcher::AgentLaunc
     try {
         win::launcher::AgentOutcome outcome = win::launcher::RunAgent(launch);
         ThrowIfInterrupted();
+        ThrowIfNeverConnected(outcome, launch.agentPath);
         return outcome;
     } catch (const win::launcher::RunStopped&) {
         throw Interrupted{win::launcher::InterruptSignal()};

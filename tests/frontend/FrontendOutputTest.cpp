@@ -205,14 +205,47 @@ INSTANTIATE_TEST_SUITE_P(
                      testing::Values("table", "tree", "json")),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param); });
 
-TEST(FrontendExitCode, IsTheAgentsWhenItNeverConnects) {
+class FrontendAgentNeverConnected : public testing::TestWithParam<int> {};
+
+// An agent that exits without ever connecting listed nothing: that is the frontend's failure, whatever the
+// agent's exit code, and no format shows an empty listing.
+TEST_P(FrontendAgentNeverConnected, IsTheFrontendsFailureWhateverTheAgentReturned) {
     FakeMachine machine;
     machine.NoPipe();
-    machine.ExitCode(1);
+    machine.ExitCode(GetParam());
+    for (const char* format : {"table", "json", "raw"}) {
+        const Finished run = RunFrontend(machine.Listing({"--format", format}));
+        EXPECT_EQ(run.exitCode, 2) << format;
+        EXPECT_EQ(run.out, "") << format;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+        EXPECT_NE(run.err.find("exited with code " + std::to_string(GetParam()) + " without connecting to the pipe"),
+                  std::string::npos)
+            << run.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AgentExitCodes, FrontendAgentNeverConnected, testing::Values(0, 1, 2, 7));
+
+// The program given as the agent is no agent at all.
+TEST(FrontendExitCode, AProgramThatIsNoAgentIsTheFrontendsFailure) {
+    FakeMachine machine;
+    const Finished run = RunFrontend({"--machine", machine.Dir().string(), "--agent", "/bin/true"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "frontend: the agent /bin/true exited with code 0 without connecting to the pipe, so it "
+              "listed nothing\n");
+}
+
+// An agent's own exit code 2 is passed on, and the line on stderr says whose it is.
+TEST(FrontendExitCode, AnAgentsOwnTwoIsToldApartFromTheFrontends) {
+    FakeMachine machine;
+    machine.Stream(Bytes(PoolRecord));
+    machine.ExitCode(2);
     const Finished run = RunFrontend(machine.Listing({"--format", "json"}));
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"({"exitCode": 1, "records": []})"));
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(nlohmann::json::parse(run.out)["records"].size(), 1u);
+    EXPECT_EQ(run.err, "frontend: the agent exited with code 2, its own code, not a failure of the frontend\n");
 }
 
 TEST(FrontendExitCode, IsTheAgentsEvenAfterRecords) {
