@@ -23,7 +23,10 @@ void ThrowIfInterrupted() {
 
 void CheckAgent(const fs::path& agent) {
     std::error_code error;
-    if (!fs::is_regular_file(agent, error)) throw FrontendError("no agent program at " + agent.string());
+    const fs::file_status status = fs::status(agent, error);
+    if (error && status.type() != fs::file_type::not_found)
+        throw FrontendError("cannot use the agent program " + agent.string() + ": " + error.message());
+    if (!fs::is_regular_file(status)) throw FrontendError("no agent program at " + agent.string());
 }
 
 win::launcher::AgentLaunch LaunchOn(const ChosenMachine& machine, const Options& options) {

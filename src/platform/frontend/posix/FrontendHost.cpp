@@ -119,6 +119,13 @@ int InterruptSignal() {
     return caughtSignal;
 }
 
+std::string ReadFailure(const std::filesystem::path& file) {
+    const int opened = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0) return std::strerror(errno);
+    ::close(opened);
+    return "";
+}
+
 bool CanWriteInto(const std::filesystem::path& folder) {
     return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
