@@ -87,8 +87,8 @@ void Describe(CLI::App& app, Options& options, Choices& choices) {
         ->check(NonEmptyPath)
         ->type_name("PATH");
     app.add_option("--wait", choices.waitSeconds,
-                   "how long to wait while another frontend lists the same machine before giving up with "
-                   "\"machine busy\"; default: " +
+                   "how long to wait while the machine is busy (another frontend lists it, or an agent started "
+                   "earlier still runs) before giving up with \"machine busy\"; default: " +
                        std::to_string(static_cast<int>(DefaultWaitSeconds)))
         ->check(CLI::Validator(CheckWaitSeconds, ""))
         ->type_name("SECONDS");

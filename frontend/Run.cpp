@@ -36,6 +36,7 @@ win::launcher::AgentLaunch LaunchOn(const ChosenMachine& machine, const Options&
     launch.agentPath = options.agent.string();
     if (options.appPools) launch.arguments.push_back("/AppPools");
     launch.busyWait = options.wait;
+    launch.busyEvent = u"__BrowseIIsPipe__";
     launch.stopRequested = [] { return win::launcher::InterruptSignal() != 0; };
     return launch;
 }
