@@ -361,14 +361,14 @@ busy_agent() {
         wine_run "$programs/wine_checks.exe" hold-event 'C:\busy-agent-ready'
     # The event goes while the frontend waits: its agent runs.
     wine_run "$programs/wine_checks.exe" hold-event 'C:\busy-agent-ready' >"$scratch/holder" 2>&1 &
-    holder=$!
+    local holder=$!
     wait_for_file "$ready_unix" || fail "wine_checks.exe never held the event"
     wine_run "$programs/frontend.exe" --wait 100 --format raw >"$scratch/out" 2>"$scratch/err" &
     local frontend=$!
     sleep 3
     touch "$ready_unix.release"
     wait "$holder" || true
-    code=0
+    local code=0
     wait "$frontend" || code=$?
     rm -f "$ready_unix" "$ready_unix.release"
     [ "$code" = 0 ] || fail "frontend.exe once the event had gone: $(describe_code "$code") ($(head -c 300 "$scratch/err"))"
