@@ -4,7 +4,6 @@
 // as root leaves nothing of root's inside a user's machine. The scenarios that need another user run
 // only as root, which can make one with setpriv.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -47,7 +46,7 @@ TEST(FrontendBusy, WaitsForAnAgentThatOutlivedItsFrontend) {
 // A user's machine listed by root, then by the user: root's run leaves nothing of root's there, so the
 // user's own run is not refused.
 TEST(FrontendBusy, ARunAsRootLeavesNothingOfRootsInAUsersMachine) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a machine of another user";
+    if (!RunsAsRoot()) GTEST_SKIP() << "only root can make a machine of another user";
     TempFolder work;
     const Finished run = RunScript(R"sh(
         machine="$WORK/machine"
@@ -78,7 +77,7 @@ class FrontendForeignPipesFolder : public testing::TestWithParam<ForeignFolderCa
 
 // The pipes folder belongs to uid 65533; the machine, and the run, to uid 65534.
 TEST_P(FrontendForeignPipesFolder, IsToldApartFromALiveOne) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root can make folders of other users";
+    if (!RunsAsRoot()) GTEST_SKIP() << "only root can make folders of other users";
     const ForeignFolderCase& c = GetParam();
     TempFolder work;
     const Finished run = RunScript(std::string(R"sh(

@@ -3,10 +3,9 @@
 // whether the file is given with --config or found in a machine given with --machine, as root and as
 // another user.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,13 +77,15 @@ TEST(FrontendTemporaryFolder, EmptyIsTakenAsUnset) {
 class FullFileSystem {
 public:
     explicit FullFileSystem(int freePages) {
-        if (::mount("tmpfs", folder_.Path().c_str(), "tmpfs", 0, "size=64k") != 0) return;
+        const std::string mount =
+            "mount -t tmpfs -o size=64k tmpfs " + Quoted(folder_.Path().string()) + " 2>/dev/null";
+        if (std::system(mount.c_str()) != 0) return;
         mounted_ = true;
         const std::size_t fill = static_cast<std::size_t>(16 - freePages) * 4096;
         WriteFileBytes(folder_.Path() / "fill", std::string(fill, 'x'));
     }
     ~FullFileSystem() {
-        if (mounted_) ::umount2(folder_.Path().c_str(), MNT_DETACH);
+        if (mounted_) std::system(("umount -l " + Quoted(folder_.Path().string())).c_str());
     }
     bool Mounted() const { return mounted_; }
     const fs::path& Path() const { return folder_.Path(); }
@@ -151,7 +152,7 @@ TEST_P(FrontendRoutes, GiveTheSameAnswerToTheSameProblem) {
     )sh",
                                    {{"WORK", work.Dir()}, {"DEMO", testpaths::DemoMachine()}});
     const std::string config = (work.Path() / "machine" / ConfigInMachine).string();
-    const bool root = ::geteuid() == 0;
+    const bool root = RunsAsRoot();
     const auto answer = [&](bool refused) {
         if (!refused) return std::string("machine 0 \nconfig 0 \nsame listing\n");
         const std::string line = "2 frontend: " + std::string(c.errorMentions) + "\n";
