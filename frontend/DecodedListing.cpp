@@ -68,11 +68,21 @@ int DecodedListing::Finish(const win::launcher::AgentOutcome& outcome) {
     return exitCode;
 }
 
+void ThrowIfNeverConnected(const win::launcher::AgentOutcome& outcome, const std::string& agentPath) {
+    if (outcome.connected || outcome.endedAbnormally) return;
+    const std::string exited = "the agent " + agentPath + " exited with code " + std::to_string(outcome.exitCode) +
+                               " without connecting to the pipe";
+    // BrowseAgent's own reasons for not connecting; any other program is simply no agent.
+    throw FrontendError(outcome.exitCode == 1 ? exited + ": another agent was running, or it could not open the pipe"
+                                              : exited + ", so it listed nothing");
+}
+
+// The frontend's own failures exit with 2 as well: the line tells an agent's 2 from them.
 std::string AgentEndNote(const win::launcher::AgentOutcome& outcome) {
     if (outcome.endedAbnormally) return Line(HowTheAgentEnded(outcome));
     if (outcome.exitCode == 0) return "";
     return Line("the agent exited with code " + std::to_string(outcome.exitCode) +
-                (outcome.connected ? "" : ": another agent is running, or it could not open the pipe"));
+                (outcome.exitCode == FrontendFailureExitCode ? ", its own code, not a failure of the frontend" : ""));
 }
 
 std::string DecodedListing::Notes(const win::launcher::AgentOutcome& outcome) const {

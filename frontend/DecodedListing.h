@@ -41,6 +41,10 @@ private:
 // The exit code that stands for the agent's end: its own, or 128 plus the signal that ended it.
 int ExitCodeOf(const win::launcher::AgentOutcome& outcome);
 
+// An agent that exited without ever connecting to the pipe wrote no listing, whatever its exit code says:
+// raises FrontendError naming `agentPath` and its exit code. One ended by a signal is reported as such.
+void ThrowIfNeverConnected(const win::launcher::AgentOutcome& outcome, const std::string& agentPath);
+
 // The line for stderr that says how the agent ended, when it did not simply run (exit code 0); empty
 // otherwise.
 std::string AgentEndNote(const win::launcher::AgentOutcome& outcome);

@@ -30,6 +30,11 @@ private:
 // or drive_c/. Nothing is created there.
 void CheckMachineFolder(const std::filesystem::path& dir);
 
+// Raises FrontendError, naming the file and the system's reason, when the machine's registry or
+// configuration file is there but cannot be used (unreadable, behind a folder that may not be entered,
+// a configuration over the size limit): the same answer a configuration given with --config gets.
+void CheckMachineFiles(const std::filesystem::path& dir);
+
 // Raises FrontendError for a machine that cannot be listed. A machine folder the frontend may not
 // write into (an installed demo machine) is listed through a private copy.
 ChosenMachine ChooseMachine(const Options& options);

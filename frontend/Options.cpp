@@ -2,11 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "frontend/Defaults.h"
 #include "frontend/FrontendError.h"
+#include "frontend/HelpFormatter.h"
 #include "platform/frontend/FrontendHost.h"
 
 namespace browse::frontend {
@@ -22,9 +26,10 @@ const std::map<std::string, Format> FormatNames = {
 constexpr char Footer[] = R"(
 Exit codes:
   0      the agent ran (an empty listing included)
-  1      the agent did not run: another agent was running, or it could not open the pipe
-  2      the frontend failed: bad arguments, a file or folder it cannot use, a busy machine, a stream
-         that does not decode, output it cannot write; the reason is one line on stderr
+  1      the agent exited with 1 after it had connected to the pipe
+  2      the frontend failed: bad arguments, a file or folder it cannot use, a
+         busy machine, an agent that never connected, a stream that does not
+         decode, output it cannot write; the reason is one line on stderr
   128+N  the agent, or the frontend itself, was ended by signal N (Linux)
 
 Example:
@@ -33,10 +38,26 @@ Example:
 
 constexpr double MaxWaitSeconds = 24 * 60 * 60;
 
+// A number of seconds the frontend can wait: nan would never compare, and inf or a negative time would
+// give up at once.
+std::string CheckWaitSeconds(const std::string& text) {
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(seconds) || seconds < 0 ||
+        seconds > MaxWaitSeconds)
+        return "takes a number of seconds from 0 to " + std::to_string(static_cast<int>(MaxWaitSeconds)) + ", not " +
+               text;
+    return "";
+}
+
 struct Choices {
     std::string format = "table";
     double waitSeconds = DefaultWaitSeconds;
 };
+
+// An empty path would name the current folder, or nothing, depending on who reads it.
+const CLI::Validator NonEmptyPath(
+    [](const std::string& text) { return text.empty() ? std::string("the path is empty") : std::string(); }, "");
 
 void Describe(CLI::App& app, Options& options, Choices& choices) {
     // Where the agent lists the machine it runs on, these two are refused when the listing starts.
@@ -46,11 +67,13 @@ void Describe(CLI::App& app, Options& options, Choices& choices) {
                        "the simulated machine folder to list (a folder holding HKLM.reg or drive_c/); default: the "
                        "demo machine, " +
                            DemoMachine().string() + onlyLinux)
+            ->check(NonEmptyPath)
             ->type_name("DIR");
     auto* config = app.add_option("--config", options.config,
                                   "list this applicationHost.config (a regular file of at most 1 GiB) on a "
                                   "throwaway machine with IIS 10.0" +
                                       onlyLinux)
+                       ->check(NonEmptyPath)
                        ->type_name("FILE");
     machine->excludes(config);
     app.add_flag("--apppools", options.appPools,
@@ -61,16 +84,25 @@ void Describe(CLI::App& app, Options& options, Choices& choices) {
         ->check(CLI::IsMember(FormatNames))
         ->type_name("FORMAT");
     app.add_option("--agent", options.agent, "the BrowseAgent program to start; default: " + options.agent.string())
+        ->check(NonEmptyPath)
         ->type_name("PATH");
     app.add_option("--wait", choices.waitSeconds,
-                   "how long to wait while another frontend lists the same machine before giving up with "
-                   "\"machine busy\"; default: " +
+                   "how long to wait while the machine is busy (another frontend lists it, or an agent started "
+                   "earlier still runs) before giving up with \"machine busy\"; default: " +
                        std::to_string(static_cast<int>(DefaultWaitSeconds)))
-        ->check(CLI::Range(0.0, MaxWaitSeconds))
+        ->check(CLI::Validator(CheckWaitSeconds, ""))
         ->type_name("SECONDS");
     app.set_version_flag("--version", std::string("frontend (BrowseAgent) ") + BROWSEAGENT_VERSION,
                          "print the version of BrowseAgent and exit");
     app.footer(Footer);
+    app.formatter(std::make_shared<HelpFormatter>());
+}
+
+// CLI11 answers --help and --version before it looks at the rest of the command line; what it could not
+// take there is refused as it is anywhere else.
+void RefuseExtras(const CLI::App& app) {
+    if (!app.remaining().empty())
+        throw FrontendError(std::string(CLI::ExtrasError(app.remaining()).what()) + "; run frontend --help");
 }
 
 }  // namespace
@@ -84,9 +116,11 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
+        RefuseExtras(app);
         help = app.help();
         return std::nullopt;
     } catch (const CLI::CallForVersion& version) {
+        RefuseExtras(app);
         help = std::string(version.what()) + "\n";
         return std::nullopt;
     } catch (const CLI::ParseError& error) {

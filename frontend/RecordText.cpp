@@ -1,5 +1,6 @@
 #include "frontend/RecordText.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/Utf.h"
@@ -9,6 +10,19 @@ namespace {
 
 bool IsControl(char16_t unit) {
     return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+}
+
+// The marks and overrides that reorder text on screen: one of them in a name could make a terminal show
+// another name.
+bool IsBidiControl(char16_t unit) {
+    return unit == 0x061C || unit == 0x200E || unit == 0x200F || (unit >= 0x202A && unit <= 0x202E) ||
+           (unit >= 0x2066 && unit <= 0x2069);
+}
+
+void AppendEscaped(std::u16string& shown, char16_t unit) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(unit));
+    for (const char* c = escape; *c != '\0'; ++c) shown.push_back(static_cast<char16_t>(*c));
 }
 
 void AppendLines(std::vector<std::string>& lines, const std::vector<std::u16string>& list, std::string_view prefix) {
@@ -28,9 +42,14 @@ bool IsKind(const DecodedRecord& record, RecordKind kind) {
 }
 
 std::string DisplayText(std::u16string_view text) {
-    std::u16string shown(text);
-    for (char16_t& unit : shown)
-        if (IsControl(unit)) unit = u'\uFFFD';
+    std::u16string shown;
+    shown.reserve(text.size());
+    for (const char16_t unit : text) {
+        if (IsControl(unit) || IsBidiControl(unit))
+            AppendEscaped(shown, unit);
+        else
+            shown.push_back(unit);
+    }
     return win::Utf16ToUtf8(shown);
 }
 

@@ -1,6 +1,6 @@
 // How the formats word the fields of a record: the people-facing ones (table, tree) and, for the kind
-// and the site state, JSON. Texts shown to people have control characters replaced, so a name cannot
-// break a line or drive the terminal.
+// and the site state, JSON. Texts shown to people have control characters and bidirectional controls
+// escaped, so a name cannot break a line, drive the terminal or make the screen show another name.
 #pragma once
 
 #include <optional>
@@ -14,7 +14,8 @@ namespace browse::frontend {
 
 bool IsKind(const DecodedRecord& record, RecordKind kind);
 
-// UTF-8 for a terminal: C0 and C1 control characters and DEL become U+FFFD.
+// UTF-8 for a terminal: C0 and C1 control characters, DEL and the bidirectional controls (U+061C,
+// U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) are shown as \uXXXX, four upper-case hex digits.
 std::string DisplayText(std::u16string_view text);
 
 // "site", "application", "virtual directory", "application pool", or "kind N" for a code the agent

@@ -23,7 +23,10 @@ void ThrowIfInterrupted() {
 
 void CheckAgent(const fs::path& agent) {
     std::error_code error;
-    if (!fs::is_regular_file(agent, error)) throw FrontendError("no agent program at " + agent.string());
+    const fs::file_status status = fs::status(agent, error);
+    if (error && status.type() != fs::file_type::not_found)
+        throw FrontendError("cannot use the agent program " + agent.string() + ": " + error.message());
+    if (!fs::is_regular_file(status)) throw FrontendError("no agent program at " + agent.string());
 }
 
 win::launcher::AgentLaunch LaunchOn(const ChosenMachine& machine, const Options& options) {
@@ -33,6 +36,7 @@ win::launcher::AgentLaunch LaunchOn(const ChosenMachine& machine, const Options&
     launch.agentPath = options.agent.string();
     if (options.appPools) launch.arguments.push_back("/AppPools");
     launch.busyWait = options.wait;
+    launch.busyEvent = u"__BrowseIIsPipe__";
     launch.stopRequested = [] { return win::launcher::InterruptSignal() != 0; };
     return launch;
 }
@@ -41,6 +45,7 @@ win::launcher::AgentOutcome RunAgentUntilStopped(const win::launcher::AgentLaunc
     try {
         win::launcher::AgentOutcome outcome = win::launcher::RunAgent(launch);
         ThrowIfInterrupted();
+        ThrowIfNeverConnected(outcome, launch.agentPath);
         return outcome;
     } catch (const win::launcher::RunStopped&) {
         throw Interrupted{win::launcher::InterruptSignal()};

@@ -1,12 +1,17 @@
 #include "frontend/ThrowawayMachine.h"
 
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "frontend/FrontendError.h"
+#include "platform/frontend/FrontendHost.h"
 
 namespace browse::frontend {
+
+const std::filesystem::path RegistryInMachine = "HKLM.reg";
+const std::filesystem::path DriveCInMachine = "drive_c";
+const std::filesystem::path ConfigInMachine = "drive_c/Windows/System32/inetsrv/config/applicationHost.config";
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,8 +29,6 @@ constexpr char RegistryExport[] =
     "\"VersionString\"=\"Version 10.0\"\n";
 
 const fs::path InetsrvInMachine = "drive_c/Windows/System32/inetsrv";
-const fs::path ConfigInMachine = InetsrvInMachine / "config/applicationHost.config";
-const fs::path RegistryInMachine = "HKLM.reg";
 
 // Files the frontend writes or copies are the user's alone, whatever the original allows them. The
 // owner's write permission stays as it was: the stand-in of the registry reads from it whether the
@@ -37,17 +40,20 @@ void MakePrivate(const fs::path& file, fs::perms owner = fs::perms::owner_read |
 }
 
 void WriteFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw FrontendError("cannot write " + file.string());
-    MakePrivate(file);
+    try {
+        win::launcher::WritePrivateFile(file, bytes);
+    } catch (const std::runtime_error& error) {
+        throw FrontendError(error.what());
+    }
 }
 
 void CopyFile(const fs::path& from, const fs::path& to) {
+    try {
+        win::launcher::CopyToPrivateFile(from, to);
+    } catch (const std::runtime_error& error) {
+        throw FrontendError("cannot copy " + from.string() + ": " + error.what());
+    }
     std::error_code error;
-    fs::copy_file(from, to, error);
-    if (error) throw FrontendError("cannot copy " + from.string() + " to " + to.string() + ": " + error.message());
     MakePrivate(to, fs::status(from, error).permissions() & fs::perms::owner_all);
 }
 
@@ -88,7 +94,9 @@ std::string Bytes(std::uintmax_t count) {
 void CheckConfigFile(const fs::path& file) {
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
-    if (!fs::exists(status)) throw FrontendError("no configuration file at " + file.string());
+    if (status.type() == fs::file_type::not_found) throw FrontendError("no configuration file at " + file.string());
+    // A folder on the way that may not be entered, a loop of links: the system says which.
+    if (error) throw FrontendError("cannot use " + file.string() + ": " + error.message());
     if (fs::is_directory(status)) throw FrontendError(file.string() + " is a folder, not a configuration file");
     if (!fs::is_regular_file(status))
         throw FrontendError(file.string() + " is " + KindOf(status.type()) + ", not a configuration file");
@@ -96,7 +104,8 @@ void CheckConfigFile(const fs::path& file) {
     if (error) throw FrontendError("cannot read the size of " + file.string() + ": " + error.message());
     if (size > MaxConfigBytes)
         throw FrontendError(file.string() + " has " + Bytes(size) + ", more than the 1 GiB a configuration may have");
-    if (!std::ifstream(file, std::ios::binary)) throw FrontendError("cannot open " + file.string() + " for reading");
+    const std::string unreadable = win::launcher::ReadFailure(file);
+    if (!unreadable.empty()) throw FrontendError("cannot open " + file.string() + " for reading: " + unreadable);
 }
 
 void RemoveAbandonedMachines() {

@@ -12,6 +12,11 @@
 
 namespace browse::frontend {
 
+// Where the agent finds its registry and its configuration in a simulated machine.
+extern const std::filesystem::path RegistryInMachine;
+extern const std::filesystem::path DriveCInMachine;
+extern const std::filesystem::path ConfigInMachine;
+
 // The largest configuration file the frontend lists: a hosting server's is a hundred megabytes.
 inline constexpr std::uintmax_t MaxConfigBytes = std::uintmax_t{1} << 30;
 

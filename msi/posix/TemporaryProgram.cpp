@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/frontend/posix/TemporaryFolder.h"
+
 namespace win::launcher {
 namespace {
 
@@ -19,10 +21,9 @@ std::runtime_error Failure(const std::string& what) {
 
 // mkdtemp makes the folder with mode 0700: no other user can put or change a file in it.
 std::string MakePrivateFolder() {
-    std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "BrowseAgent-XXXXXX").string();
-    if (error) throw std::runtime_error("no temporary folder: " + error.message());
-    if (::mkdtemp(pattern.data()) == nullptr) throw Failure("cannot make a folder in the temporary folder");
+    std::string pattern = (posix::UsableTemporaryFolder() / "BrowseAgent-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw Failure("cannot make a folder in the temporary folder " + posix::TemporaryFolderName());
     return pattern;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"config_is_a_folder", {"--config", "{folder}", "--agent", "{agent}"}, "is a folder"},
         ArgumentCase{
             "wait_below_zero", {"--machine", "{machine}", "--agent", "{agent}", "--wait", "-1"}, "--wait", true},
+        ArgumentCase{
+            "wait_not_a_number", {"--machine", "{machine}", "--agent", "{agent}", "--wait", "nan"}, "not nan", true},
+        ArgumentCase{
+            "wait_endless", {"--machine", "{machine}", "--agent", "{agent}", "--wait", "inf"}, "not inf", true},
+        ArgumentCase{"wait_empty", {"--machine", "{machine}", "--agent", "{agent}", "--wait", ""}, "--wait", true},
+        ArgumentCase{"help_then_unknown_flag", {"--help", "--bogus"}, "--bogus", true},
+        ArgumentCase{"version_then_unknown_flag", {"--version", "--bogus"}, "--bogus", true},
+        ArgumentCase{"help_then_stray_argument", {"--help", "sites"}, "sites", true},
+        ArgumentCase{"empty_config", {"--config", "", "--agent", "{agent}"}, "--config: the path is empty", true},
+        ArgumentCase{"empty_machine", {"--machine", "", "--agent", "{agent}"}, "--machine: the path is empty", true},
+        ArgumentCase{"empty_agent", {"--machine", "{machine}", "--agent", ""}, "--agent: the path is empty", true},
         ArgumentCase{"config_is_a_device", {"--config", "/dev/zero", "--agent", "{agent}"}, "/dev/zero is a device"},
         ArgumentCase{"config_is_a_fifo", {"--config", "{fifo}", "--agent", "{agent}"}, "is a FIFO"},
         ArgumentCase{"config_links_to_a_fifo", {"--config", "{fifo_link}", "--agent", "{agent}"}, "is a FIFO"},
@@ -140,10 +152,20 @@ TEST(FrontendArguments, UnreadableConfigIsItsOwnFailure) {
     ExpectOwnFailure(RunFrontend({"--config", config.string(), "--agent", FakeAgentExe()}), "cannot open");
 }
 
+// The help's text with each option's description on one line again: they are wrapped to the terminal's
+// width, their lines indented to the description column.
+std::string Reflowed(std::string help) {
+    const std::string wrap = "\n" + std::string(24, ' ');
+    for (std::size_t at = help.find(wrap); at != std::string::npos; at = help.find(wrap, at + 1))
+        help.replace(at, wrap.size(), " ");
+    return help;
+}
+
 // Each option with its default, the limit of a configuration, the exit codes and an example.
 TEST(FrontendArguments, HelpListsTheOptionsTheirDefaultsAndTheExitCodes) {
-    const Finished run = RunFrontend({"--help"});
+    Finished run = RunFrontend({"--help"});
     EXPECT_EQ(run.exitCode, 0);
+    run.out = Reflowed(run.out);
     for (const char* text : {"--machine", "--config", "--apppools", "--format", "--agent", "--wait", "1 GiB",
                              "default: the demo machine", "default: the web sites", "default: table", "default: 30",
                              "Exit codes:", "128+N", "Example:\n  frontend --config"})
@@ -152,6 +174,14 @@ TEST(FrontendArguments, HelpListsTheOptionsTheirDefaultsAndTheExitCodes) {
               std::string::npos)
         << run.out;
     EXPECT_EQ(run.err, "");
+}
+
+// A terminal of 80 columns shows every line whole, wherever the build and its demo machine are.
+TEST(FrontendArguments, HelpFitsEightyColumns) {
+    const Finished run = RunFrontend({"--help"});
+    ASSERT_EQ(run.exitCode, 0);
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 // The one version of the project, as the Windows programs carry it in their version resource.

@@ -7,6 +7,7 @@
 
 #include "frontend/FrontendProcess.h"
 #include "frontend/WireText.h"
+#include "platform/Utf.h"
 #include "records/StreamFormat.h"
 
 namespace frontendtest {
@@ -204,14 +205,47 @@ INSTANTIATE_TEST_SUITE_P(
                      testing::Values("table", "tree", "json")),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param); });
 
-TEST(FrontendExitCode, IsTheAgentsWhenItNeverConnects) {
+class FrontendAgentNeverConnected : public testing::TestWithParam<int> {};
+
+// An agent that exits without ever connecting listed nothing: that is the frontend's failure, whatever the
+// agent's exit code, and no format shows an empty listing.
+TEST_P(FrontendAgentNeverConnected, IsTheFrontendsFailureWhateverTheAgentReturned) {
     FakeMachine machine;
     machine.NoPipe();
-    machine.ExitCode(1);
+    machine.ExitCode(GetParam());
+    for (const char* format : {"table", "json", "raw"}) {
+        const Finished run = RunFrontend(machine.Listing({"--format", format}));
+        EXPECT_EQ(run.exitCode, 2) << format;
+        EXPECT_EQ(run.out, "") << format;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+        EXPECT_NE(run.err.find("exited with code " + std::to_string(GetParam()) + " without connecting to the pipe"),
+                  std::string::npos)
+            << run.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AgentExitCodes, FrontendAgentNeverConnected, testing::Values(0, 1, 2, 7));
+
+// The program given as the agent is no agent at all.
+TEST(FrontendExitCode, AProgramThatIsNoAgentIsTheFrontendsFailure) {
+    FakeMachine machine;
+    const Finished run = RunFrontend({"--machine", machine.Dir().string(), "--agent", "/bin/true"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "frontend: the agent /bin/true exited with code 0 without connecting to the pipe, so it "
+              "listed nothing\n");
+}
+
+// An agent's own exit code 2 is passed on, and the line on stderr says whose it is.
+TEST(FrontendExitCode, AnAgentsOwnTwoIsToldApartFromTheFrontends) {
+    FakeMachine machine;
+    machine.Stream(Bytes(PoolRecord));
+    machine.ExitCode(2);
     const Finished run = RunFrontend(machine.Listing({"--format", "json"}));
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"({"exitCode": 1, "records": []})"));
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(nlohmann::json::parse(run.out)["records"].size(), 1u);
+    EXPECT_EQ(run.err, "frontend: the agent exited with code 2, its own code, not a failure of the frontend\n");
 }
 
 TEST(FrontendExitCode, IsTheAgentsEvenAfterRecords) {
@@ -332,20 +366,55 @@ TEST(FrontendTree, NestsApplicationsAndDirectoriesByPathUnderTheirSite) {
               "NoManaged  (Stopped, no managed code, Classic)\n");
 }
 
-class FrontendForPeople : public testing::TestWithParam<const char*> {};
+// Pool names with a terminal's title sequence and a line break, and with each bidirectional control, and
+// how table and tree show them.
+struct HostileName {
+    std::u16string name;
+    std::string shown;
+};
 
-// Names come from configuration files: they must not be able to drive the terminal or break lines.
-TEST_P(FrontendForPeople, ShowsControlCharactersAsReplacements) {
-    FakeMachine machine;
-    machine.Stream(Bytes(wiretext::Pool(u"Evil\u001b]0;owned\u0007\nPool", u"Started", u"v4.0", u"Integrated")));
-    const Finished run = RunFrontend(machine.Listing({"--format", GetParam()}));
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
-    EXPECT_EQ(run.out.find('\x07'), std::string::npos);
-    EXPECT_NE(run.out.find("Evil\uFFFD]0;owned\uFFFD\uFFFDPool"), std::string::npos) << run.out;
+const std::vector<HostileName> HostileNames = {
+    {u"Evil\u001b]0;owned\u0007\nPool", "Evil\\u001B]0;owned\\u0007\\u000APool"},
+    {u"\u202Ax\u202By\u202Cz\u202Dw\u202Ev", "\\u202Ax\\u202By\\u202Cz\\u202Dw\\u202Ev"},
+    {u"\u2066a\u2067b\u2068c\u2069d", "\\u2066a\\u2067b\\u2068c\\u2069d"},
+    {u"\u200Ee\u200Ff\u061Cg\u009B", "\\u200Ee\\u200Ff\\u061Cg\\u009B"},
+};
+
+std::string HostileStream() {
+    std::u16string stream;
+    for (const HostileName& hostile : HostileNames)
+        stream += (stream.empty() ? u"" : u"\u0001") + wiretext::Pool(hostile.name, u"Started", u"v4.0", u"Integrated");
+    return Bytes(stream);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, FrontendForPeople, testing::Values("table", "tree"));
+class FrontendHostileNames : public testing::TestWithParam<const char*> {};
+
+// Names come from configuration files: for people they must not be able to drive the terminal, break lines
+// or make the screen show another name; programs get them exactly.
+TEST_P(FrontendHostileNames, AreEscapedForPeopleAndExactForPrograms) {
+    const std::string format = GetParam();
+    FakeMachine machine;
+    machine.Stream(HostileStream());
+    const Finished run = RunFrontend(machine.Listing({"--apppools", "--format", format}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    if (format == "raw") {
+        EXPECT_EQ(run.out, HostileStream());
+        return;
+    }
+    if (format == "json") {
+        const auto records = nlohmann::json::parse(run.out)["records"];
+        ASSERT_EQ(records.size(), HostileNames.size());
+        for (std::size_t i = 0; i < HostileNames.size(); ++i)
+            EXPECT_EQ(records[i]["name"], win::Utf16ToUtf8(HostileNames[i].name));
+        return;
+    }
+    for (const char* raw : {"\x1b", "\x07", "\u202E", "\u2066", "\u200F", "\u061C", "\u009B"})
+        EXPECT_EQ(run.out.find(raw), std::string::npos) << run.out;
+    for (const HostileName& hostile : HostileNames)
+        EXPECT_NE(run.out.find(hostile.shown), std::string::npos) << hostile.shown << "\n" << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FrontendHostileNames, testing::Values("table", "tree", "json", "raw"));
 
 }  // namespace
 }  // namespace frontendtest

@@ -33,6 +33,10 @@ trap 'kill $(jobs -p) 2>/dev/null' EXIT
 
 }  // namespace
 
+bool RunsAsRoot() {
+    return RunScript("id -u").out == "0\n";
+}
+
 // Single quotes keep every byte as it is in the shell; a quote itself is closed, escaped and reopened.
 std::string Quoted(const std::string& text) {
     std::string out = "'";

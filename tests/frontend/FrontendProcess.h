@@ -36,6 +36,9 @@ Finished RunFrontendInto(const std::string& reader, const std::vector<std::strin
 // `wait_gone PID`, which waits at most 20 s for the process to end. Whatever it started ends with it.
 Finished RunScript(const std::string& script, const Environment& environment = {});
 
+// Whether the tests run as root, who reads and enters whatever the modes say and can act as another user.
+bool RunsAsRoot();
+
 // `text` quoted for the shell.
 std::string Quoted(const std::string& text);
 

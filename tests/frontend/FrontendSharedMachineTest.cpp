@@ -114,9 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // disconnected.
                     IntruderCase{"claims_writes_and_closes",
                                  "echo \"$$ $$\" >\"$PIPE.client\"; printf 'not the agent' >\"$PIPE\"", true, 0, true},
-                    // One that stays connected keeps the agent out: it exits with 1 and nothing is shown.
+                    // One that stays connected keeps the agent out: it exits with 1 without connecting, which
+                    // is the frontend's failure (exit code 2), and nothing is shown.
                     IntruderCase{"claims_and_stays", "echo \"$$ $$\" >\"$PIPE.client\"; exec 3>\"$PIPE\"; printf x >&3",
-                                 false, 1, false}),
+                                 false, 2, false}),
     [](const testing::TestParamInfo<IntruderCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

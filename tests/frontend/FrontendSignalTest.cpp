@@ -8,6 +8,7 @@
 
 #include "frontend/FrontendProcess.h"
 #include "frontend/WireText.h"
+#include "platform/Utf.h"
 #include "support/ManySites.h"
 
 namespace frontendtest {
@@ -61,6 +62,53 @@ TEST_P(FrontendSignal, EndsTheAgentRemovesTheMachineAndExitsWith128PlusTheSignal
 INSTANTIATE_TEST_SUITE_P(Signals, FrontendSignal,
                          testing::Values(SignalCase{"SIGHUP", 1}, SignalCase{"SIGINT", 2}, SignalCase{"SIGTERM", 15}),
                          [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+// Far more than a pipe and the frontend's own buffer hold, in every format.
+std::string LongPoolStream() {
+    std::u16string stream;
+    for (int i = 0; i < 4000; ++i)
+        stream +=
+            (stream.empty() ? u"" : u"\u0001") +
+            wiretext::Pool(u"Pool number " + win::Utf8ToUtf16(std::to_string(i)), u"Started", u"v4.0", u"Integrated");
+    return wiretext::Bytes(stream);
+}
+
+class FrontendSignalWhileOutputIsFull : public testing::TestWithParam<const char*> {};
+
+// Standard output is a pipe whose reader never reads: the frontend is held in a write, or has just been
+// broken off one, when the signal comes. Once is enough to end it, at whatever moment it comes; each round
+// waits a little longer before it signals.
+TEST_P(FrontendSignalWhileOutputIsFull, EndsAtTheFirstSignal) {
+    TempFolder work;
+    FakeMachine machine;
+    machine.Stream(LongPoolStream());
+    const Finished run = RunScript(
+        R"sh(
+        mkfifo "$WORK/out"
+        exec 4<>"$WORK/out"
+        for round in 0 1 2 3 4 5; do
+            for signal in INT TERM; do
+                rm -f "$CONTROL/pid"
+                "$FRONTEND" --machine "$MACHINE" --agent "$FAKE_AGENT" --apppools --format "$FORMAT" \
+                    >"$WORK/out" 2>"$WORK/err" &
+                frontend=$!
+                wait_for "$CONTROL/pid" || exit 1
+                sleep "0.0$round"
+                kill -$signal $frontend
+                if wait_gone $frontend; then wait $frontend; echo "$signal $? $(cat "$WORK/err")"
+                else echo "$signal: still running after the first signal"; kill -KILL $frontend; wait $frontend
+                fi
+            done
+        done
+    )sh",
+        {{"WORK", work.Dir()}, {"MACHINE", machine.Dir()}, {"CONTROL", machine.Control()}, {"FORMAT", GetParam()}});
+    std::string expected;
+    for (int round = 0; round < 6; ++round)
+        expected += "INT 130 frontend: stopped by signal 2\nTERM 143 frontend: stopped by signal 15\n";
+    EXPECT_EQ(run.out, expected) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FrontendSignalWhileOutputIsFull, testing::Values("table", "tree", "json", "raw"));
 
 // The frontend is stopped while its agent writes, then killed: nothing of its own cleans up. The agent
 // is started through a script that stops the frontend first, so that the agent always finds its reader

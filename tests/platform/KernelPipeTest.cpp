@@ -195,14 +195,14 @@ unsigned ModeOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-// Nobody but the user may put a writer on the pipe: its folder is private, also when an older FrontEnd
-// left it open to others.
+// Nobody but the user may put a writer on the pipe: its folder is private (others may only pass through it,
+// to see whether its lock is held), also when an older FrontEnd left it open to others.
 TEST(PipeServerTest, ThePipesFolderIsTheUsersAlone) {
     testsupport::TempMachine machine;
     std::filesystem::create_directory(machine.Path() / "pipes");
     std::filesystem::permissions(machine.Path() / "pipes", std::filesystem::perms::all);
     posix::PipeServer server(machine.Path(), u"__BrowseIIsPipe__");
-    EXPECT_EQ(ModeOf(machine.Path() / "pipes"), 0700u);
+    EXPECT_EQ(ModeOf(machine.Path() / "pipes"), 0711u);
     EXPECT_EQ(ModeOf(server.Path()), 0600u);
 }
 

@@ -14,6 +14,9 @@
 #   run.sh busy-pipe ARCH        frontend.exe finds the pipe's first instance taken by another
 #                                frontend.exe, waits as long as it is told, then says the machine is
 #                                busy (exit code 2, one line)
+#   run.sh busy-agent ARCH       frontend.exe finds the agent's instance event held (an agent that outlived
+#                                its FrontEnd): it says the machine is busy once its --wait is over, and
+#                                its agent runs once the event goes within it
 #   run.sh intruder ARCH         a client that connects to the pipe before the agent is disconnected, and
 #                                frontend.exe shows only what the agent wrote
 #   run.sh cleanup               end Wine and remove the prefix
@@ -312,29 +315,65 @@ wait_for_file() {  # wait_for_file FILE: at most two minutes, as long as a Windo
     return 1
 }
 
+# busy_while_held READY WHO PATTERN COMMAND...: while COMMAND, started in the background, keeps the machine
+# busy (from creating READY, a file of the prefix's drive C:, until READY.release appears), a frontend.exe
+# with --wait 0.5 exits with 2 and writes one line, matching PATTERN, on stderr and nothing on stdout.
+busy_while_held() {
+    local ready_unix=$WINEPREFIX/drive_c/$1 who=$2 pattern=$3
+    shift 3
+    rm -f "$ready_unix" "$ready_unix.release"
+    "$@" >"$scratch/holder" 2>&1 &
+    local holder=$!
+    wait_for_file "$ready_unix" || fail "nothing kept the machine busy for $who ($(head -c 300 "$scratch/holder"))"
+    local code=0
+    wine_run "$programs/frontend.exe" --wait 0.5 >"$scratch/out" 2>"$scratch/err" || code=$?
+    touch "$ready_unix.release"
+    wait "$holder" || true
+    rm -f "$ready_unix" "$ready_unix.release"
+    [ "$code" = 2 ] || fail "$who: $(describe_code "$code"), expected 2 ($(head -c 300 "$scratch/err"))"
+    grep -q "$pattern" "$scratch/err" || fail "$who said: $(cat "$scratch/err")"
+    if [ "$(wc -l <"$scratch/err")" != 1 ] || [ -s "$scratch/out" ]; then
+        fail "$who wrote more than one line"
+    fi
+    echo "ok: $(cat "$scratch/err")"
+}
+
 # The first frontend holds the pipe while its agent (wine_checks.exe, in the agent's place) stays.
 busy_pipe() {
     local arch=$1
     require "$arch"
     make_scratch
     local programs=${windows_build[$arch]}/frontend
-    local ready_unix=$WINEPREFIX/drive_c/busy-pipe-ready
-    rm -f "$ready_unix" "$ready_unix.release"
-    BROWSEAGENT_CHECK_HOLD='C:\busy-pipe-ready' wine_run "$programs/frontend.exe" \
-        --agent "$(windows_path "$programs/wine_checks.exe")" --format raw >"$scratch/first" 2>&1 &
-    local first=$!
-    wait_for_file "$ready_unix" || fail "the first frontend's agent never started"
-    local code=0
-    wine_run "$programs/frontend.exe" --wait 0.5 >"$scratch/out" 2>"$scratch/err" || code=$?
+    BROWSEAGENT_CHECK_HOLD='C:\busy-pipe-ready' busy_while_held busy-pipe-ready "the second frontend.exe" \
+        '^frontend: machine busy' \
+        wine_run "$programs/frontend.exe" --agent "$(windows_path "$programs/wine_checks.exe")" --format raw
+}
+
+# wine_checks.exe holds the instance event as an agent that outlived its FrontEnd.
+busy_agent() {
+    local arch=$1
+    require "$arch"
+    make_scratch
+    local programs=${windows_build[$arch]}/frontend
+    local ready_unix=$WINEPREFIX/drive_c/busy-agent-ready
+    busy_while_held busy-agent-ready "frontend.exe beside a held event" \
+        '^frontend: machine busy: an agent started earlier still runs' \
+        wine_run "$programs/wine_checks.exe" hold-event 'C:\busy-agent-ready'
+    # The event goes while the frontend waits: its agent runs.
+    wine_run "$programs/wine_checks.exe" hold-event 'C:\busy-agent-ready' >"$scratch/holder" 2>&1 &
+    local holder=$!
+    wait_for_file "$ready_unix" || fail "wine_checks.exe never held the event"
+    wine_run "$programs/frontend.exe" --wait 100 --format raw >"$scratch/out" 2>"$scratch/err" &
+    local frontend=$!
+    sleep 3
     touch "$ready_unix.release"
-    wait "$first" || true
+    wait "$holder" || true
+    local code=0
+    wait "$frontend" || code=$?
     rm -f "$ready_unix" "$ready_unix.release"
-    [ "$code" = 2 ] || fail "the second frontend.exe: $(describe_code "$code"), expected 2 ($(head -c 300 "$scratch/err"))"
-    grep -q '^frontend: machine busy' "$scratch/err" || fail "the second frontend.exe said: $(cat "$scratch/err")"
-    if [ "$(wc -l <"$scratch/err")" != 1 ] || [ -s "$scratch/out" ]; then
-        fail "the second frontend.exe wrote more than one line"
-    fi
-    echo "ok: $(cat "$scratch/err")"
+    [ "$code" = 0 ] || fail "frontend.exe once the event had gone: $(describe_code "$code") ($(head -c 300 "$scratch/err"))"
+    # Exit code 0 is an agent that connected: one that found the event would have exited without it (2).
+    echo "ok: frontend.exe waited for the event to go, then its agent ran (exit code 0)"
 }
 
 # wine_checks.exe stands in for the agent and connects only once the intruder has been and gone.
@@ -364,6 +403,7 @@ case $command in
 setup | cleanup | same | clean | messages | check | resources | intruder) "$command" "$@" ;;
 machine-options) machine_options "$@" ;;
 busy-pipe) busy_pipe "$@" ;;
+busy-agent) busy_agent "$@" ;;
 *)
     sed -n '2,/^set -/p' "$0" | sed '$d'
     exit 2

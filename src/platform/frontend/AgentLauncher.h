@@ -28,6 +28,10 @@ struct AgentLaunch {
     // How long to wait while another FrontEnd serves the pipe (on the simulated machine: lists the same
     // machine) before giving up with MachineBusy.
     std::chrono::milliseconds busyWait{0};
+    // The agent's single-instance event. While it exists (an agent started earlier, whose FrontEnd was
+    // killed, still runs) a new agent would exit at once: the machine is busy, and the launch waits for it
+    // as for another FrontEnd, within the same busyWait. Empty: not waited for.
+    std::u16string busyEvent;
     // Asked between short waits; once it answers true the agent is ended and RunAgent raises RunStopped.
     std::function<bool()> stopRequested;
 };

@@ -42,6 +42,9 @@ void CatchInterrupts();
 // The signal caught since CatchInterrupts, or 0.
 int InterruptSignal();
 
+// Why this process cannot open `file` for reading, in the system's words; empty when it can.
+std::string ReadFailure(const std::filesystem::path& file);
+
 // Whether this process may create files in `folder`.
 bool CanWriteInto(const std::filesystem::path& folder);
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace win::launcher {
 
@@ -28,6 +29,13 @@ private:
     std::filesystem::path path_;
     int ownerLock_ = -1;
 };
+
+// Writes `bytes` to `file`, a new file only this user may read and write. Raises std::runtime_error with a
+// one-line reason, the system's among it (a full disk says so); a file begun is removed then.
+void WritePrivateFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Copies `from` to `to`, a new file only this user may read and write, as WritePrivateFile writes it.
+void CopyToPrivateFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Removes the folders of the temporary folder whose names start with `prefix`, that belong to this user
 // and whose maker is gone; returns how many it removed.

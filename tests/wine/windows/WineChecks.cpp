@@ -7,6 +7,8 @@
 // And parts of the FrontEnd's checks that tests/wine/run.sh drives:
 //   wine_checks.exe intrude GATE   connects to the pipe as soon as it is served, writes, closes, and then
 //                                  creates the file GATE
+//   wine_checks.exe hold-event READY  holds the agent's instance event, as an agent that outlived its
+//                                  FrontEnd, from creating the file READY until READY.release appears
 // Started by the frontend in the agent's place (no arguments), it creates the file named by
 // BROWSEAGENT_CHECK_HOLD and stays until that name with ".release" added appears, so that its frontend
 // holds the pipe meanwhile; or it waits for the file named by BROWSEAGENT_CHECK_GATE, then connects
@@ -172,6 +174,22 @@ int Intrude(const char* gate) {
     return 0;
 }
 
+// Holds the agent's instance event, as an agent whose FrontEnd was ended would, from the moment it creates
+// the file READY until the same name with ".release" added appears (or a minute has passed).
+int HoldEvent(const char* ready) {
+    win::HANDLE event = win::CreateEventW(nullptr, win::FALSE, win::FALSE, u"__BrowseIIsPipe__");
+    if (event == nullptr) {
+        std::printf("FAILED: cannot create the instance event (error %u)\n",
+                    static_cast<unsigned>(win::GetLastError()));
+        return 1;
+    }
+    std::ofstream{std::filesystem::path(ready)};
+    const bool released = AppearsWithinAMinute(std::string(ready) + ".release");
+    win::CloseHandle(event);
+    std::printf("%s: held the instance event\n", released ? "ok" : "FAILED");
+    return released ? 0 : 3;
+}
+
 // Started by a frontend in the agent's place: what it does is told by the environment.
 int AgentRole() {
     // Stays while the test needs the frontend to hold the pipe: says when it is there, and goes once the
@@ -191,10 +209,12 @@ int main(int argc, char** argv) {
     try {
         if (argc == 1) return AgentRole();
         if (argc == 3 && std::strcmp(argv[1], "intrude") == 0) return Intrude(argv[2]);
+        if (argc == 3 && std::strcmp(argv[1], "hold-event") == 0) return HoldEvent(argv[2]);
         if (argc == 2 && std::strcmp(argv[1], "no-pipe") == 0) return NoPipe() ? 0 : 1;
         if (argc == 2 && std::strcmp(argv[1], "second-instance") == 0) return SecondInstance() ? 0 : 1;
         if (argc == 2 && std::strcmp(argv[1], "com-server") == 0) return ComServer() ? 0 : 1;
-        std::fprintf(stderr, "usage: wine_checks no-pipe | second-instance | com-server | intrude GATE\n");
+        std::fprintf(stderr,
+                     "usage: wine_checks no-pipe | second-instance | com-server | intrude GATE | hold-event READY\n");
     } catch (const std::exception& failure) {
         std::printf("FAILED: %s\n", failure.what());
     }

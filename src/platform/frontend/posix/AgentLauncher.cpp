@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/frontend/posix/EarlierAgent.h"
 #include "platform/frontend/posix/PipeServer.h"
 #include "platform/posix/Descriptor.h"
 
@@ -253,8 +254,9 @@ AgentOutcome RunAgent(const AgentLaunch& launch) {
     std::unique_ptr<posix::PipeServer> server;
     if (launch.servePipe) {
         if (launch.machineDir.empty()) throw std::runtime_error("no machine folder to serve the pipe in");
-        server = std::make_unique<posix::PipeServer>(launch.machineDir, launch.pipeName, launch.busyWait,
-                                                     launch.stopRequested);
+        const posix::BusyWait busy(launch.busyWait, launch.stopRequested);
+        server = std::make_unique<posix::PipeServer>(launch.machineDir, launch.pipeName, busy);
+        if (!launch.busyEvent.empty()) posix::WaitWhileAnEarlierAgentRuns(launch.machineDir, launch.busyEvent, busy);
     }
     AgentOutcome outcome;
     AgentProcess agent(StartAgent(launch));

@@ -1,6 +1,10 @@
 #include "platform/frontend/FrontendHost.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +21,36 @@ volatile std::sig_atomic_t caughtSignal = 0;
 
 extern "C" void NoteSignal(int signal) {
     if (caughtSignal == 0) caughtSignal = signal;
+}
+
+constexpr int Interrupts[] = {SIGINT, SIGTERM, SIGHUP};
+
+sigset_t InterruptSet() {
+    sigset_t signals;
+    ::sigemptyset(&signals);
+    for (int signal : Interrupts) ::sigaddset(&signals, signal);
+    return signals;
+}
+
+// Whether standard output is a file, which takes every write whole, or something that can hold the
+// frontend (a pipe, a terminal on hold).
+bool OutputCanHold() {
+    struct stat info {};
+    return ::fstat(STDOUT_FILENO, &info) != 0 || !S_ISREG(info.st_mode);
+}
+
+// Waits until standard output takes bytes, unless a caught signal has come or comes meanwhile: the
+// interrupts are held back while the flag is read and let through only inside the wait, so that one
+// that comes just before it still breaks it off. False once a signal has come.
+bool WaitForOutput() {
+    const sigset_t interrupts = InterruptSet();
+    sigset_t previous;
+    ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous);
+    pollfd output{STDOUT_FILENO, POLLOUT, 0};
+    while (caughtSignal == 0 && ::ppoll(&output, 1, nullptr, &previous) < 0 && errno == EINTR) {
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return caughtSignal == 0;
 }
 
 }  // namespace
@@ -50,9 +84,15 @@ void GuardStandardStreams() {
     }
 }
 
+// A write to a pipe that has room for it never blocks when it holds at most PIPE_BUF bytes: so the frontend
+// waits for room where a signal can break the wait off, and writes no more than that. A write cut short
+// by a signal is never followed by another once the signal has come.
 OutputResult WriteStandardOutput(std::string_view bytes, std::string& reason) {
+    const bool canHold = OutputCanHold();
     while (!bytes.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (caughtSignal != 0 || (canHold && !WaitForOutput())) return OutputResult::Interrupted;
+        const std::size_t size = canHold && bytes.size() > PIPE_BUF ? PIPE_BUF : bytes.size();
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), size);
         if (written >= 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
             continue;
@@ -72,11 +112,18 @@ void CatchInterrupts() {
     struct sigaction action {};
     action.sa_handler = NoteSignal;
     ::sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    for (int signal : Interrupts) ::sigaction(signal, &action, nullptr);
 }
 
 int InterruptSignal() {
     return caughtSignal;
+}
+
+std::string ReadFailure(const std::filesystem::path& file) {
+    const int opened = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0) return std::strerror(errno);
+    ::close(opened);
+    return "";
 }
 
 bool CanWriteInto(const std::filesystem::path& folder) {

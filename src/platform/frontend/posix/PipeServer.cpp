@@ -15,48 +15,87 @@
 
 #include "platform/Utf.h"
 #include "platform/frontend/AgentLauncher.h"
+#include "platform/frontend/posix/MachineOwner.h"
 
 namespace win::posix {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::chrono::milliseconds LockPoll{20};
+constexpr mode_t FolderMode = 0711;
+constexpr mode_t LockMode = 0644;
 
 [[noreturn]] void Raise(const std::string& what, const fs::path& path, int error) {
     throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(error));
 }
 
-// The pipes folder is this user's alone: nobody else may put a writer on the pipe or a file in its way.
-// A folder left open to others by an older FrontEnd is closed again; one that is not ours is refused.
-void MakePrivateFolder(const fs::path& folder) {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) Raise("cannot create", folder, errno);
+// Whether a FrontEnd holds the lock of a pipes folder that belongs to another user. The folder lets others
+// pass through it and its lock be read, for this question alone.
+enum class LockState { Held, Free, Unknown };
+
+LockState StateOfLock(const fs::path& lockFile, std::string& reason) {
+    Descriptor lock(::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!lock && errno == ENOENT) return LockState::Free;
+    if (!lock) {
+        reason = std::strerror(errno);
+        return LockState::Unknown;
+    }
+    if (FlockRetrying(lock.Get(), LOCK_SH | LOCK_NB) == 0) return LockState::Free;
+    if (errno == EWOULDBLOCK) return LockState::Held;
+    reason = std::strerror(errno);
+    return LockState::Unknown;
+}
+
+// Another user's pipes folder keeps this user from serving the machine's pipe. While a FrontEnd of theirs
+// lists the machine it is busy, as with any other FrontEnd; a folder nobody uses any more is left over,
+// and only its owner or root can remove it: the message says so.
+void WaitForeignFolder(const fs::path& folder, uid_t owner, const fs::path& lockFile, const fs::path& machineDir,
+                       const BusyWait& busy) {
+    const std::string user = DescribeUser(owner);
+    for (;;) {
+        std::string reason;
+        const LockState state = StateOfLock(lockFile, reason);
+        if (state == LockState::Free)
+            throw std::runtime_error(folder.string() + " belongs to " + user +
+                                     ", whose FrontEnd has ended: nobody is listing this machine; they or root "
+                                     "can remove the folder, and then it can be listed");
+        if (state == LockState::Unknown)
+            throw std::runtime_error(folder.string() + " belongs to " + user +
+                                     ", and this user cannot tell whether a FrontEnd of theirs is listing this "
+                                     "machine (" +
+                                     lockFile.string() + ": " + reason +
+                                     "); if none is, they or root can remove the folder");
+        busy.Pause("a FrontEnd of " + user + " is listing " + machineDir.string());
+    }
+}
+
+// The pipes folder is this user's: nobody else may put a writer on the pipe or a file in its way. Others
+// may pass through it (0711) to see whether its lock is held. A folder left open to others by an older
+// FrontEnd is closed again; one made by root on a user's machine is given to the machine's owner.
+void MakePipesFolder(const fs::path& folder, const fs::path& lockFile, const fs::path& machineDir,
+                     const BusyWait& busy) {
+    if (::mkdir(folder.c_str(), FolderMode) != 0 && errno != EEXIST) Raise("cannot create", folder, errno);
+    Descriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (::lstat(folder.c_str(), &info) != 0) Raise("cannot look at", folder, errno);
     if (!S_ISDIR(info.st_mode)) throw std::runtime_error(folder.string() + " is not a folder");
-    if (info.st_uid != ::geteuid())
-        throw std::runtime_error(folder.string() + " belongs to another user, who may be listing this machine");
-    if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) Raise("cannot make private", folder, errno);
+    if (info.st_uid != ::geteuid() && ::geteuid() != 0)
+        return WaitForeignFolder(folder, info.st_uid, lockFile, machineDir, busy);
+    if (handle) GiveToMachineOwner(handle.Get(), folder, machineDir);
+    if ((info.st_mode & 0777) != FolderMode && ::chmod(folder.c_str(), FolderMode) != 0)
+        Raise("cannot make private", folder, errno);
 }
 
-std::string Seconds(std::chrono::milliseconds wait) {
-    const auto tenths = (wait.count() + 50) / 100;
-    return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "") + " s";
-}
-
-// Held by the server from before it makes the FIFO until after it has removed it.
-Descriptor TakeLock(const fs::path& file, const fs::path& machineDir, std::chrono::milliseconds busyWait,
-                    const std::function<bool()>& stopRequested) {
-    Descriptor lock(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+// Held by the server from before it makes the FIFO until after it has removed it. Others may read it, to
+// tell a live FrontEnd from a folder left over.
+Descriptor TakeLock(const fs::path& file, const fs::path& machineDir, const BusyWait& busy) {
+    Descriptor lock(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, LockMode));
     if (!lock) Raise("cannot open", file, errno);
-    const auto deadline = std::chrono::steady_clock::now() + busyWait;
+    GiveToMachineOwner(lock.Get(), file, machineDir);
+    ::fchmod(lock.Get(), LockMode);  // an older FrontEnd's lock, or the umask's, is made readable; best effort
     while (FlockRetrying(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK) Raise("cannot lock", file, errno);
-        if (stopRequested && stopRequested()) throw launcher::RunStopped();
-        if (std::chrono::steady_clock::now() >= deadline)
-            throw launcher::MachineBusy("machine busy: another FrontEnd is listing " + machineDir.string() +
-                                        " (waited " + Seconds(busyWait) + ")");
-        std::this_thread::sleep_for(LockPoll);
+        busy.Pause("another FrontEnd is listing " + machineDir.string());
     }
     return lock;
 }
@@ -69,11 +108,15 @@ Descriptor OpenReader(const fs::path& fifo) {
 }  // namespace
 
 PipeServer::PipeServer(const fs::path& machineDir, std::u16string_view pipeName, std::chrono::milliseconds busyWait,
-                       const std::function<bool()>& stopRequested) {
+                       const std::function<bool()>& stopRequested)
+    : PipeServer(machineDir, pipeName, BusyWait(busyWait, stopRequested)) {}
+
+PipeServer::PipeServer(const fs::path& machineDir, std::u16string_view pipeName, const BusyWait& busy) {
     const fs::path folder = machineDir / "pipes";
     const std::string name = Utf16ToUtf8(pipeName);
-    MakePrivateFolder(folder);
-    lock_ = TakeLock(folder / (name + ".lock"), machineDir, busyWait, stopRequested);
+    const fs::path lockFile = folder / (name + ".lock");
+    MakePipesFolder(folder, lockFile, machineDir, busy);
+    lock_ = TakeLock(lockFile, machineDir, busy);
     fifo_ = folder / name;
     claim_ = folder / (name + ".client");
     // A FIFO or a claim left behind by a FrontEnd that died serves nobody; start afresh.

@@ -1,9 +1,9 @@
 // The FrontEnd's end of a named pipe on the simulated machine: the FIFO <machine>/pipes/NAME, in a folder
-// only this user may enter. A server holds the pipe's lock (pipes/NAME.lock) from before it makes the
-// FIFO until the FIFO is gone, so one FrontEnd at a time serves a machine's pipe. The pipe has one
-// instance, as the FrontEnd creates it on Windows: the first client to connect claims it
-// (pipes/NAME.client holds its process id and process group), and until the server disconnects it no
-// other client can connect. Used by the launcher and by tests that run the agent's output in-process.
+// only this user may write to or list (others may pass through it to see whether its lock is held). A server holds the
+// pipe's lock (pipes/NAME.lock) from before it makes the FIFO until the FIFO is gone, so one FrontEnd at a time serves
+// a machine's pipe. The pipe has one instance, as the FrontEnd creates it on Windows: the first client to connect
+// claims it (pipes/NAME.client holds its process id and process group), and until the server disconnects it no other
+// client can connect. Used by the launcher and by tests that run the agent's output in-process.
 #pragma once
 
 #include <chrono>
@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/frontend/posix/BusyWait.h"
 #include "platform/posix/Descriptor.h"
 
 namespace win::posix {
@@ -31,6 +32,8 @@ public:
     // stop, and std::runtime_error with a one-line reason when the pipe cannot be served.
     PipeServer(const std::filesystem::path& machineDir, std::u16string_view pipeName,
                std::chrono::milliseconds busyWait = {}, const std::function<bool()>& stopRequested = {});
+    // The same, waiting as `busy` says: a launch that waits for more than the pipe counts one time for all.
+    PipeServer(const std::filesystem::path& machineDir, std::u16string_view pipeName, const BusyWait& busy);
     PipeServer(const PipeServer&) = delete;
     PipeServer& operator=(const PipeServer&) = delete;
     ~PipeServer();

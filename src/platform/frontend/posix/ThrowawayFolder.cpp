@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/frontend/posix/TemporaryFolder.h"
 #include "platform/posix/Descriptor.h"
 
 namespace win::launcher {
@@ -55,12 +56,14 @@ bool Abandoned(const fs::path& folder) {
 }  // namespace
 
 ThrowawayFolder::ThrowawayFolder(const std::string& prefix) {
-    const fs::path base = fs::temp_directory_path();
+    const fs::path base = posix::UsableTemporaryFolder();
     std::string pattern = (base / (prefix + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     // mkdtemp makes the folder 0700: private from its first moment.
-    if (::mkdtemp(name.data()) == nullptr) Raise("cannot make a folder in", base, errno);
+    if (::mkdtemp(name.data()) == nullptr)
+        throw std::runtime_error("cannot make a folder in the temporary folder " + posix::TemporaryFolderName() + ": " +
+                                 std::strerror(errno));
     path_ = name.data();
     try {
         ownerLock_ = HoldOwnerFile(path_).Detach();
@@ -76,9 +79,54 @@ ThrowawayFolder::~ThrowawayFolder() {
     posix::CloseDescriptor(ownerLock_);
 }
 
+void WritePrivateFile(const fs::path& file, std::string_view bytes) {
+    posix::Descriptor out(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!out) Raise("cannot create", file, errno);
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(out.Get(), bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            const int reason = written < 0 ? errno : ENOSPC;
+            ::unlink(file.c_str());
+            Raise("cannot write", file, reason);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (::close(out.Detach()) != 0) {
+        const int reason = errno;
+        ::unlink(file.c_str());
+        Raise("cannot write", file, reason);
+    }
+}
+
+void CopyToPrivateFile(const fs::path& from, const fs::path& to) {
+    posix::Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in) Raise("cannot open", from, errno);
+    posix::Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!out) Raise("cannot create", to, errno);
+    const auto fail = [&to](const char* what, const fs::path& path, int reason) {
+        ::unlink(to.c_str());
+        Raise(what, path, reason);
+    };
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in.Get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) fail("cannot read", from, errno);
+        if (got == 0) break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t written = ::write(out.Get(), buffer + done, static_cast<std::size_t>(got - done));
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) fail("cannot write", to, written < 0 ? errno : ENOSPC);
+            done += written;
+        }
+    }
+    if (::close(out.Detach()) != 0) fail("cannot write", to, errno);
+}
+
 std::size_t RemoveAbandonedFolders(const std::string& prefix) {
     std::error_code error;
-    fs::directory_iterator entries(fs::temp_directory_path(error), error);
+    fs::directory_iterator entries(posix::TemporaryFolder(), error);
     std::size_t removed = 0;
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
         const fs::path folder = entries->path();

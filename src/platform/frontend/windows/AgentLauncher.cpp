@@ -69,9 +69,8 @@ std::wstring CommandLine(const AgentLaunch& launch) {
 // Only the first instance of the name is ours to create: while another FrontEnd serves the pipe the
 // creation fails, and this one waits its turn for as long as the launch allows. Clients on other machines
 // are refused: the agent connects locally.
-OwnedHandle CreatePipeServer(const AgentLaunch& launch) {
+OwnedHandle CreatePipeServer(const AgentLaunch& launch, std::chrono::steady_clock::time_point deadline) {
     const std::wstring path = PipePath(launch.pipeName);
-    const auto deadline = std::chrono::steady_clock::now() + launch.busyWait;
     for (;;) {
         OwnedHandle pipe(::CreateNamedPipeW(
             path.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
@@ -84,6 +83,22 @@ OwnedHandle CreatePipeServer(const AgentLaunch& launch) {
         if (std::chrono::steady_clock::now() >= deadline)
             throw MachineBusy("machine busy: another FrontEnd serves the pipe " +
                               std::string(path.begin(), path.end()) + " (waited " + Seconds(launch.busyWait) + ")");
+        ::Sleep(PollMs);
+    }
+}
+
+// An agent whose FrontEnd was ended (its job may outlive it where jobs do not nest) holds its instance
+// event while it runs, and a new agent would exit at once: the machine is busy until the event has gone.
+void WaitWhileAnEarlierAgentRuns(const AgentLaunch& launch, std::chrono::steady_clock::time_point deadline) {
+    const std::wstring name(launch.busyEvent.begin(), launch.busyEvent.end());
+    for (;;) {
+        OwnedHandle event(::OpenEventW(SYNCHRONIZE, FALSE, name.c_str()));
+        if (event.handle == nullptr) return;
+        if (StopRequested(launch)) throw RunStopped();
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw MachineBusy("machine busy: an agent started earlier still runs (its event " +
+                              std::string(name.begin(), name.end()) + " exists; waited " + Seconds(launch.busyWait) +
+                              ")");
         ::Sleep(PollMs);
     }
 }
@@ -272,7 +287,9 @@ AgentOutcome RunAgent(const AgentLaunch& launch) {
     if (launch.onBytes && launch.closeAfterBytes)
         throw std::invalid_argument("a launch that hands the stream over keeps no count");
     AgentOutcome outcome;
-    OwnedHandle pipe(launch.servePipe ? CreatePipeServer(launch).Release() : nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + launch.busyWait;
+    OwnedHandle pipe(launch.servePipe ? CreatePipeServer(launch, deadline).Release() : nullptr);
+    if (pipe.handle != nullptr && !launch.busyEvent.empty()) WaitWhileAnEarlierAgentRuns(launch, deadline);
     AgentProcess agent(launch);
     if (pipe.handle != nullptr) {
         ServeAgent(pipe.handle, agent, launch, outcome);

@@ -69,6 +69,14 @@ int InterruptSignal() {
     return 0;
 }
 
+// No machine folder is listed here; a file is opened as the C runtime opens it.
+std::string ReadFailure(const std::filesystem::path& file) {
+    FILE* opened = ::_wfopen(file.c_str(), L"rb");
+    if (opened == nullptr) return std::strerror(errno);
+    std::fclose(opened);
+    return "";
+}
+
 bool CanWriteInto(const std::filesystem::path&) {
     return true;
 }

@@ -11,6 +11,14 @@ ThrowawayFolder::ThrowawayFolder(const std::string&) {
 
 ThrowawayFolder::~ThrowawayFolder() = default;
 
+void WritePrivateFile(const std::filesystem::path&, std::string_view) {
+    throw std::runtime_error("throwaway machines belong to the Linux build");
+}
+
+void CopyToPrivateFile(const std::filesystem::path&, const std::filesystem::path&) {
+    throw std::runtime_error("throwaway machines belong to the Linux build");
+}
+
 std::size_t RemoveAbandonedFolders(const std::string&) {
     return 0;
 }
