@@ -7,6 +7,7 @@
 #include "confighost/ConfigLoader.h"
 #include "confighost/ConfigPath.h"
 #include "confighost/ElementObject.h"
+#include "confighost/LoadErrorInfo.h"
 
 namespace confighost {
 
@@ -29,7 +30,10 @@ win::HRESULT AdminManager::EnsureLoaded(NodeKind section) {
     SharedDocument& document = section == NodeKind::SitesSection ? sites_ : pools_;
     if (document) return win::S_OK;
     LoadedConfig loaded = LoadConfig(configFile_, section);
-    if (win::FAILED(loaded.result)) return loaded.result;
+    if (win::FAILED(loaded.result)) {
+        ReportLoadFailure(configFile_, loaded.result, loaded.fault);
+        return loaded.result;
+    }
     document = std::move(loaded.document);
     return win::S_OK;
 }

@@ -1,4 +1,5 @@
-// IAppHostAdminManager over one applicationHost.config, read when a section is first asked for.
+// IAppHostAdminManager over one applicationHost.config, read when a section is first asked for. A file
+// that cannot be read leaves the error information that says which, where and why (LoadErrorInfo.h).
 #pragma once
 
 #include <filesystem>

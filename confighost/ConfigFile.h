@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -45,8 +47,14 @@ public:
     // The whole file, as large as it was when it was opened.
     win::HRESULT ReadAll(FileBytes& bytes);
 
+    // The system's reason for the last failure, as it words it ("Permission denied"); empty before one.
+    const std::string& FailureReason() const { return failure_; }
+
 private:
+    win::HRESULT Fail(win::HRESULT hr, const std::error_code& reason);
+
     std::ifstream in_;
+    std::string failure_;
     std::uintmax_t size_ = 0;
 };
 

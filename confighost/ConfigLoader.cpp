@@ -14,11 +14,12 @@ namespace {
 
 LoadedConfig Load(const std::filesystem::path& path, NodeKind wanted) {
     ConfigFile file;
-    if (win::HRESULT opened = file.Open(path); win::FAILED(opened)) return {opened, {}};
+    if (win::HRESULT opened = file.Open(path); win::FAILED(opened)) return {opened, {}, {file.FailureReason()}};
     ModelBuilder builder(wanted);
     builder.ExpectInputBytes(static_cast<std::size_t>(std::min<std::uintmax_t>(file.Size(), SIZE_MAX)));
-    if (win::HRESULT parsed = ReadXml(file, builder); win::FAILED(parsed)) return {parsed, {}};
-    return {win::S_OK, SharedDocument(builder.Finish())};
+    ConfigFault fault;
+    if (win::HRESULT parsed = ReadXml(file, builder, fault); win::FAILED(parsed)) return {parsed, {}, fault};
+    return {win::S_OK, SharedDocument(builder.Finish()), {}};
 }
 
 }  // namespace
@@ -27,11 +28,11 @@ LoadedConfig LoadConfig(const std::filesystem::path& file, NodeKind wanted) {
     try {
         return Load(file, wanted);
     } catch (const std::bad_alloc&) {
-        return {win::E_OUTOFMEMORY, {}};
+        return {win::E_OUTOFMEMORY, {}, {}};
     } catch (const std::length_error&) {
-        return {win::E_OUTOFMEMORY, {}};
+        return {win::E_OUTOFMEMORY, {}, {}};
     } catch (...) {
-        return {win::E_FAIL, {}};
+        return {win::E_FAIL, {}, {}};
     }
 }
 

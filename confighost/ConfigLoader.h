@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "confighost/ConfigFault.h"
 #include "confighost/Document.h"
 #include "platform/WinTypes.h"
 
@@ -11,6 +12,7 @@ namespace confighost {
 struct LoadedConfig {
     win::HRESULT result;
     SharedDocument document;  // set exactly when `result` is S_OK
+    ConfigFault fault;        // why, when it is not
 };
 
 // Never raises: running out of memory on a huge file is E_OUTOFMEMORY like any other failure. With a

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "confighost/ByteOrderMark.h"
+#include "confighost/XmlDeclaration.h"
+#include "confighost/XmlReader.h"
 #include "platform/AsciiCase.h"
 
 namespace confighost {
@@ -16,15 +18,15 @@ bool IsXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Where the value of the declaration's `encoding` lies in `text`, when the text opens with a declaration
-// that has one: `<?xml` and white space, then name="value" (or 'value') pairs up to `?>`. A declaration
+// Where the value of the declaration's pseudo-attribute `name` lies in `text`, when the text opens with a
+// declaration that has one: `<?xml` and white space, then name="value" (or 'value') pairs up to `?>`. A declaration
 // written otherwise is left for the reader to refuse.
 struct Span {
     std::size_t at = 0;
     std::size_t length = 0;
 };
 
-std::optional<Span> DeclaredEncoding(std::string_view text) {
+std::optional<Span> Declared(std::string_view text, std::string_view wanted) {
     if (!text.starts_with("<?xml") || text.size() < 6 || !IsXmlSpace(text[5])) return std::nullopt;
     const std::size_t end = text.find("?>");
     if (end == std::string_view::npos) return std::nullopt;
@@ -43,7 +45,7 @@ std::optional<Span> DeclaredEncoding(std::string_view text) {
         if (at >= end || (text[at] != '"' && text[at] != '\'')) return std::nullopt;
         const std::size_t close = text.find(text[at], at + 1);
         if (close == std::string_view::npos || close > end) return std::nullopt;
-        if (name == "encoding") return Span{at + 1, close - at - 1};
+        if (name == wanted) return Span{at + 1, close - at - 1};
         at = close + 1;
     }
     return std::nullopt;
@@ -72,7 +74,7 @@ std::optional<Encoding> EncodingOf(std::string_view bytes) {
     // Zero bytes at the start are UTF-16 without a mark, which expat would guess and is refused.
     if (bytes.substr(0, 2).find('\0') != std::string_view::npos) return std::nullopt;
     // Until the declaration's end the text is ASCII in every encoding that may follow.
-    const std::optional<Span> declared = DeclaredEncoding(bytes);
+    const std::optional<Span> declared = Declared(bytes, "encoding");
     if (!declared) return Encoding::Utf8;
     return ByName(bytes.substr(declared->at, declared->length));
 }
@@ -183,21 +185,39 @@ bool Transcode(Encoding encoding, std::string_view bytes, std::string& text) {
 // The declaration no longer describes the text, which is UTF-8 now; the reader would go by it (or refuse
 // a name it does not know), so it is made to say UTF-8.
 void DeclareUtf8(std::string& text) {
-    if (const std::optional<Span> declared = DeclaredEncoding(text))
+    if (const std::optional<Span> declared = Declared(text, "encoding"))
         text.replace(declared->at, declared->length, "UTF-8");
+}
+
+// What XML 1.0 refuses in the declaration that the reader, handed the decoded text, could not see (the
+// mark is gone by then) or might let through: a version other than 1.x, an encoding the mark contradicts.
+// The reason, or null when the declaration fits.
+const char* DeclarationFault(std::string_view text, ByteOrderMark mark) {
+    const std::optional<Span> version = Declared(text, "version");
+    if (version && !IsXml1Version(text.substr(version->at, version->length))) return RefusedVersion;
+    const std::optional<Span> encoding = Declared(text, "encoding");
+    if (encoding && !EncodingFitsMark(mark, text.substr(encoding->at, encoding->length)))
+        return RefusedMarkContradiction;
+    return nullptr;
+}
+
+win::HRESULT Refuse(ConfigFault& fault, const char* reason) {
+    fault.reason = reason;
+    return win::HRESULT_INVALID_DATA;
 }
 
 }  // namespace
 
-win::HRESULT DecodeDocument(const FileBytes& bytes, std::string& text) {
+win::HRESULT DecodeDocument(const FileBytes& bytes, std::string& text, ConfigFault& fault) {
     const std::string_view whole(bytes.data(), bytes.size());
     const std::optional<Encoding> encoding = EncodingOf(whole);
-    if (!encoding) return win::HRESULT_INVALID_DATA;
-    const std::size_t mark = SizeOf(FindByteOrderMark(whole));
-    if (!Transcode(*encoding, whole.substr(mark), text)) return win::HRESULT_INVALID_DATA;
+    if (!encoding) return Refuse(fault, RefusedEncoding);
+    const ByteOrderMark mark = FindByteOrderMark(whole);
+    if (!Transcode(*encoding, whole.substr(SizeOf(mark)), text)) return Refuse(fault, RefusedCharacter);
     // A second mark is a character before the document, which XML does not allow there; a reader handed
     // the text could take it for the mark.
-    if (text.starts_with("\xEF\xBB\xBF")) return win::HRESULT_INVALID_DATA;
+    if (text.starts_with("\xEF\xBB\xBF")) return Refuse(fault, RefusedCharacter);
+    if (const char* declarationFault = DeclarationFault(text, mark)) return Refuse(fault, declarationFault);
     DeclareUtf8(text);
     return win::S_OK;
 }

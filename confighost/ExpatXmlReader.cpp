@@ -4,6 +4,7 @@
 // strictly as what it keeps.
 #include <expat.h>
 
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "confighost/ByteOrderMark.h"
 #include "confighost/ExpatNames.h"
+#include "confighost/XmlDeclaration.h"
 #include "confighost/XmlReader.h"
 
 namespace confighost {
@@ -32,8 +34,8 @@ using UniqueParser = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserFr
 // says. Without one, expat goes by the declaration: UTF-8 (also when there is none), ISO-8859-1 or
 // US-ASCII; it refuses any other, UTF-16 included. A zero in the first two bytes would make expat take
 // the file for UTF-16 without a mark, which is refused: without a mark the text is of single bytes.
-bool ChooseEncoding(XML_Parser parser, std::string_view start) {
-    switch (FindByteOrderMark(start)) {
+bool ChooseEncoding(XML_Parser parser, ByteOrderMark mark, std::string_view start) {
+    switch (mark) {
         case ByteOrderMark::Utf8:
             return XML_SetEncoding(parser, "UTF-8") == XML_STATUS_OK;
         case ByteOrderMark::Utf16LittleEndian:
@@ -53,24 +55,37 @@ public:
         XML_SetElementHandler(parser, Guarded<&ExpatReader::StartElement>, Guarded<&ExpatReader::EndElement>);
         XML_SetStartNamespaceDeclHandler(parser, Guarded<&ExpatReader::NamespaceDeclaration>);
         XML_SetStartDoctypeDeclHandler(parser, Guarded<&ExpatReader::DocumentType>);
+        XML_SetXmlDeclHandler(parser, Guarded<&ExpatReader::Declaration>);
     }
 
-    win::HRESULT Read(ConfigFile& file) {
+    win::HRESULT Read(ConfigFile& file, ConfigFault& fault) {
         for (bool first = true;; first = false) {
             void* piece = XML_GetBuffer(parser_, static_cast<int>(PieceBytes));
             if (piece == nullptr) return win::E_OUTOFMEMORY;
             std::size_t got = 0;
-            if (win::HRESULT read = file.Read(static_cast<char*>(piece), PieceBytes, got); win::FAILED(read))
+            if (win::HRESULT read = file.Read(static_cast<char*>(piece), PieceBytes, got); win::FAILED(read)) {
+                fault.reason = file.FailureReason();
                 return read;
-            if (first && !ChooseEncoding(parser_, std::string_view(static_cast<const char*>(piece), got)))
+            }
+            if (first && !Start(std::string_view(static_cast<const char*>(piece), got))) {
+                fault.reason = RefusedEncoding;
                 return win::HRESULT_INVALID_DATA;
+            }
             const bool last = got == 0;
-            if (XML_ParseBuffer(parser_, static_cast<int>(got), last) != XML_STATUS_OK) return Refused();
-            if (last) return builder_.WellFormed() ? win::S_OK : win::HRESULT_INVALID_DATA;
+            if (XML_ParseBuffer(parser_, static_cast<int>(got), last) != XML_STATUS_OK) return Refused(fault);
+            if (!last) continue;
+            if (builder_.WellFormed()) return win::S_OK;
+            fault.reason = RefusedRepeatedAttribute;
+            return win::HRESULT_INVALID_DATA;
         }
     }
 
 private:
+    bool Start(std::string_view start) {
+        mark_ = FindByteOrderMark(start);
+        return ChooseEncoding(parser_, mark_, start);
+    }
+
     // expat is C: nothing may be thrown through it. The first failure stops the parser and is raised
     // again once expat has returned.
     template <auto Handler, typename... Args>
@@ -85,9 +100,19 @@ private:
         }
     }
 
-    win::HRESULT Refused() const {
+    // Where expat stopped, and why: in its own words, or the host's where a handler stopped it.
+    win::HRESULT Refused(ConfigFault& fault) const {
         if (failure_) std::rethrow_exception(failure_);
-        return XML_GetErrorCode(parser_) == XML_ERROR_NO_MEMORY ? win::E_OUTOFMEMORY : win::HRESULT_INVALID_DATA;
+        const XML_Error error = XML_GetErrorCode(parser_);
+        fault.reason = stopReason_ != nullptr ? stopReason_ : XML_ErrorString(error);
+        fault.line = static_cast<std::uint32_t>(XML_GetCurrentLineNumber(parser_));
+        fault.column = static_cast<std::uint32_t>(XML_GetCurrentColumnNumber(parser_) + 1);
+        return error == XML_ERROR_NO_MEMORY ? win::E_OUTOFMEMORY : win::HRESULT_INVALID_DATA;
+    }
+
+    void Stop(const char* reason) {
+        stopReason_ = reason;
+        XML_StopParser(parser_, XML_FALSE);
     }
 
     void StartElement(const XML_Char* name, const XML_Char** attributes) {
@@ -129,23 +154,32 @@ private:
 
     // A document type declaration could define entities that expand without bound, and the configuration
     // system's readers refuse one by default: the file is refused before anything in it is read.
-    void DocumentType(const XML_Char*, const XML_Char*, const XML_Char*, int) { XML_StopParser(parser_, XML_FALSE); }
+    void DocumentType(const XML_Char*, const XML_Char*, const XML_Char*, int) { Stop(RefusedDocumentType); }
+
+    // expat takes any version, and a byte-order mark decides the encoding before the declaration is read:
+    // what XML 1.0 refuses in the declaration is refused here, before any element.
+    void Declaration(const XML_Char* version, const XML_Char* encoding, int) {
+        if (version == nullptr || !IsXml1Version(version)) return Stop(RefusedVersion);
+        if (encoding != nullptr && !EncodingFitsMark(mark_, encoding)) Stop(RefusedMarkContradiction);
+    }
 
     XML_Parser parser_;
     ModelBuilder& builder_;
     ExpatNames names_;
     std::vector<std::pair<std::string, std::string>> declarations_;  // of the element about to start
     std::size_t skipDepth_ = 0;                                      // how deep inside an element the builder refused
+    ByteOrderMark mark_ = ByteOrderMark::None;
+    const char* stopReason_ = nullptr;  // the host's reason, when a handler stopped the parser
     std::exception_ptr failure_;
 };
 
 }  // namespace
 
-win::HRESULT ReadXml(ConfigFile& file, ModelBuilder& builder) {
+win::HRESULT ReadXml(ConfigFile& file, ModelBuilder& builder, ConfigFault& fault) {
     const UniqueParser parser(XML_ParserCreateNS(nullptr, NamespaceSeparator));
     if (!parser) return win::E_OUTOFMEMORY;
     ExpatReader reader(parser.get(), builder);
-    return reader.Read(file);
+    return reader.Read(file, fault);
 }
 
 }  // namespace confighost

@@ -29,6 +29,9 @@ public:
     // Why the listing is what it is, one line each, for stderr: the agent says nothing itself.
     std::string Notes(const win::launcher::AgentOutcome& outcome) const;
 
+    // Whether the agent wrote nothing at all.
+    bool Empty() const { return decoder_.Records() == 0 && !failure_ && !cut_; }
+
 private:
     void Refuse(const StreamDecodeError& error);
 

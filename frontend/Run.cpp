@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "frontend/DecodedListing.h"
+#include "frontend/EmptyListingNote.h"
 #include "frontend/Formats.h"
 #include "frontend/FrontendError.h"
 #include "frontend/MachineChoice.h"
@@ -95,7 +96,7 @@ int Run(const Options& options, StandardOutput& out) {
     const win::launcher::AgentOutcome outcome = RunAgentUntilStopped(launch);
     const int exitCode = listing.Finish(outcome);
     EndOutput(out);
-    std::cerr << listing.Notes(outcome);
+    std::cerr << listing.Notes(outcome) << EmptyListingNote(machine, options, outcome, listing.Empty());
     return exitCode;
 }
 

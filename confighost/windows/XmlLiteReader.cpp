@@ -3,6 +3,7 @@
 // alike.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,8 +21,9 @@ using win::xmllite::Node;
 using win::xmllite::Reader;
 
 // XML allows no control character but tab, line feed and carriage return, no surrogate code point and
-// neither U+FFFE nor U+FFFF, written or as a reference. Such a value makes the file malformed, as in the
-// POSIX build, whatever the system's reader let through (Wine's takes a reference to a surrogate): no
+// neither U+FFFE nor U+FFFF, written or as a reference. Such a value or text, wherever it lies, makes the
+// file malformed, as in the POSIX build, whatever the system's reader let through (Wine's takes a
+// reference to a surrogate, and one to a control character in an element's text): no
 // U+0001 or U+0002 can reach a record and break the stream's framing, and no text is given with a
 // character substituted.
 bool IsXmlText(std::u16string_view text) {
@@ -32,6 +34,37 @@ bool IsXmlText(std::u16string_view text) {
         if (c < 0xD800 || c >= 0xDC00) continue;
         if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] >= 0xE000) return false;
         ++i;
+    }
+    return true;
+}
+
+// The characters XML allows anywhere in a document, by code point.
+bool IsXmlCodePoint(std::uint32_t c) {
+    if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;
+    if (c >= 0xD800 && c < 0xE000) return false;
+    return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
+// `text` as a reader hands it back that leaves a reference to a character XML does not allow as written
+// (LeavesBadTextReferences): the characters written, and those its character references that are left
+// ("&#1;", "&#x1F;") stand for. Such a reader also gives "&#1;" for a text written "&amp;#1;", which is
+// then refused as well: a price only Wine's reader pays, for a text no configuration holds.
+bool IsXmlTextWithReferences(std::u16string_view text) {
+    if (!IsXmlText(text)) return false;
+    for (std::size_t at = text.find(u"&#"); at != std::u16string_view::npos; at = text.find(u"&#", at + 2)) {
+        const bool hex = at + 2 < text.size() && text[at + 2] == u'x';
+        std::uint32_t c = 0;
+        std::size_t i = at + (hex ? 3 : 2);
+        for (; i < text.size() && text[i] != u';'; ++i) {
+            const char16_t d = text[i];
+            const int digit = d >= u'0' && d <= u'9'          ? d - u'0'
+                              : hex && d >= u'a' && d <= u'f' ? d - u'a' + 10
+                              : hex && d >= u'A' && d <= u'F' ? d - u'A' + 10
+                                                              : -1;
+            if (digit < 0) return false;
+            c = std::min<std::uint32_t>(c * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit), 0x110000);
+        }
+        if (!IsXmlCodePoint(c)) return false;
     }
     return true;
 }
@@ -49,9 +82,11 @@ public:
     Walker(Reader& reader, ModelBuilder& builder, std::size_t mostNodes)
         : reader_(reader), builder_(builder), nodesLeft_(mostNodes) {}
 
-    // False once a value held a character that XML does not allow, or a skipped element that must be
-    // checked had an attribute written twice.
-    bool WellFormed() const { return wellFormed_; }
+    // False once a value or a text held a character that XML does not allow, or a skipped element that
+    // must be checked had an attribute written twice.
+    bool WellFormed() const { return malformed_ == nullptr; }
+    // Why it is not, once it is not.
+    const char* Malformed() const { return malformed_; }
 
     // Ends however the reader answers, and takes only a whole document. At the end of a file cut with
     // elements open, Wine's XmlLite answers S_OK without end (the same element, or the same white space,
@@ -64,6 +99,10 @@ public:
         while ((hr = reader_.Read(node)) == win::S_OK) {
             if (nodesLeft_-- == 0) return win::HRESULT_INVALID_DATA;
             if (node == Node::Other) continue;
+            if (node == Node::Text) {
+                if (win::HRESULT checked = CheckText(); win::FAILED(checked)) return checked;
+                continue;
+            }
             if (win::HRESULT moved = MovedOn(); win::FAILED(moved)) return moved;
             hr = node == Node::Element ? Begin() : End();
             if (win::FAILED(hr)) return hr;
@@ -83,12 +122,24 @@ private:
         return win::S_OK;
     }
 
+    void Malformed(const char* reason) {
+        if (malformed_ == nullptr) malformed_ = reason;
+    }
+
+    win::HRESULT CheckText() {
+        std::u16string_view text;
+        if (win::HRESULT hr = reader_.Value(text); win::FAILED(hr)) return hr;
+        const bool allowed = reader_.LeavesBadTextReferences() ? IsXmlTextWithReferences(text) : IsXmlText(text);
+        if (!allowed) Malformed(RefusedCharacter);
+        return win::S_OK;
+    }
+
     win::HRESULT Begin() {
         const bool empty = reader_.IsEmptyElement();
         if (!empty) ++openElements_;
         if (skipDepth_ != 0) {
             if (!empty) ++skipDepth_;
-            return checkSkipped_ ? CheckAttributes() : win::S_OK;
+            return CheckAttributes();
         }
         std::u16string_view name;
         if (win::HRESULT hr = reader_.Name(name); win::FAILED(hr)) return hr;
@@ -98,13 +149,13 @@ private:
         return win::S_OK;
     }
 
-    // The builder wants nothing of this element: its subtree is read past, unreported, and checked where
-    // the builder asks for it (a section left out for the one asked for must be as well-formed as when
-    // it is built).
+    // The builder wants nothing of this element: its subtree is read past, unreported; its values are
+    // checked, and its attribute names where the builder asks for it (a section left out for the one
+    // asked for must be as well-formed as when it is built).
     win::HRESULT Skip(bool empty) {
         checkSkipped_ = builder_.SkippedNeedsChecking();
         if (!empty) skipDepth_ = 1;
-        const win::HRESULT checked = checkSkipped_ ? CheckAttributes() : win::S_OK;
+        const win::HRESULT checked = CheckAttributes();
         if (empty) checkSkipped_ = false;
         return checked;
     }
@@ -126,14 +177,14 @@ private:
             std::u16string_view name, value;
             if (win::HRESULT named = reader_.Name(name); win::FAILED(named)) return named;
             if (win::HRESULT valued = reader_.Value(value); win::FAILED(valued)) return valued;
-            if (!IsXmlText(value)) wellFormed_ = false;
+            if (!IsXmlText(value)) Malformed(RefusedCharacter);
             builder_.AddAttribute(name, win::Utf16ToUtf8(value));
         }
         return win::S_OK;
     }
 
-    // What the builder would refuse of an element it built: a value with a character XML does not allow,
-    // or an attribute name written twice.
+    // What the builder would refuse of an element it built: a value with a character XML does not allow
+    // (anywhere), or an attribute name written twice (where the skipped elements are checked).
     win::HRESULT CheckAttributes() {
         names_.clear();
         for (win::HRESULT hr = reader_.MoveToFirstAttribute(); hr != win::S_FALSE; hr = reader_.MoveToNextAttribute()) {
@@ -141,44 +192,62 @@ private:
             std::u16string_view name, value;
             if (win::HRESULT named = reader_.Name(name); win::FAILED(named)) return named;
             if (win::HRESULT valued = reader_.Value(value); win::FAILED(valued)) return valued;
-            if (!IsXmlText(value) || !names_.emplace(name).second) wellFormed_ = false;
+            if (!IsXmlText(value)) Malformed(RefusedCharacter);
+            if (checkSkipped_ && !names_.emplace(name).second) Malformed(RefusedRepeatedAttribute);
         }
         return win::S_OK;
     }
 
     Reader& reader_;
     ModelBuilder& builder_;
-    std::size_t nodesLeft_;           // how many more nodes the document can hold
-    std::size_t openElements_ = 0;    // elements begun and not yet ended
-    std::uint64_t lastTagPlace_ = 0;  // line and column of the last element or end tag
-    std::size_t skipDepth_ = 0;       // how deep inside an element the builder refused
-    bool checkSkipped_ = false;       // whether the elements being skipped are checked
-    bool wellFormed_ = true;
+    std::size_t nodesLeft_;                     // how many more nodes the document can hold
+    std::size_t openElements_ = 0;              // elements begun and not yet ended
+    std::uint64_t lastTagPlace_ = 0;            // line and column of the last element or end tag
+    std::size_t skipDepth_ = 0;                 // how deep inside an element the builder refused
+    bool checkSkipped_ = false;                 // whether the elements being skipped are checked
+    const char* malformed_ = nullptr;           // the first reason the document is not well-formed
     std::unordered_set<std::u16string> names_;  // the attribute names of the element being checked
 };
 
-// Whatever the reader refuses is input that is not well-formed, unless it ran out of memory.
-win::HRESULT Refused(win::HRESULT hr) {
+// Whatever the reader refuses is input that is not well-formed, unless it ran out of memory: the reader's
+// own code, where it stopped.
+win::HRESULT Refused(win::HRESULT hr, Reader& reader, ConfigFault& fault) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
+    fault.reason = std::string("XmlLite refused it (") + code + ")";
+    if (win::FAILED(reader.Place(fault.line, fault.column))) fault.line = fault.column = 0;
     return hr == win::E_OUTOFMEMORY ? hr : win::HRESULT_INVALID_DATA;
 }
 
 }  // namespace
 
-win::HRESULT ReadXml(ConfigFile& file, ModelBuilder& builder) {
+win::HRESULT ReadXml(ConfigFile& file, ModelBuilder& builder, ConfigFault& fault) {
     std::string document;
     {
         // The file's bytes are not needed once decoded; a large file is held in few copies at a time.
         FileBytes bytes;
-        if (win::HRESULT read = file.ReadAll(bytes); win::FAILED(read)) return read;
-        if (win::HRESULT decoded = DecodeDocument(bytes, document); win::FAILED(decoded)) return decoded;
+        if (win::HRESULT read = file.ReadAll(bytes); win::FAILED(read)) {
+            fault.reason = file.FailureReason();
+            return read;
+        }
+        if (win::HRESULT decoded = DecodeDocument(bytes, document, fault); win::FAILED(decoded)) return decoded;
     }
     // No document element at all; asked for a stream of no bytes, the system may answer "no memory".
-    if (document.empty()) return win::HRESULT_INVALID_DATA;
+    if (document.empty()) {
+        fault.reason = "no document element";
+        return win::HRESULT_INVALID_DATA;
+    }
     std::unique_ptr<Reader> reader;
     if (win::HRESULT opened = Reader::Open(document, reader); win::FAILED(opened)) return opened;
     Walker walker(*reader, builder, MostNodes(document));
-    if (win::HRESULT walked = walker.Walk(); win::FAILED(walked)) return Refused(walked);
-    return walker.WellFormed() && builder.WellFormed() ? win::S_OK : win::HRESULT_INVALID_DATA;
+    if (win::HRESULT walked = walker.Walk(); win::FAILED(walked)) return Refused(walked, *reader, fault);
+    if (!walker.WellFormed())
+        fault.reason = walker.Malformed();
+    else if (!builder.WellFormed())
+        fault.reason = RefusedRepeatedAttribute;
+    else
+        return win::S_OK;
+    return win::HRESULT_INVALID_DATA;
 }
 
 }  // namespace confighost

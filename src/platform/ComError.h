@@ -20,6 +20,12 @@ struct IErrorInfo : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetHelpContext(DWORD* helpContext) = 0;
 };
 
+// The thread's error-information object, as a COM server leaves it for its caller when a call fails:
+// SetErrorInfo takes a reference (null clears it); GetErrorInfo hands the object over, with its
+// reference, and clears it (S_FALSE, null, when there is none).
+HRESULT SetErrorInfo(DWORD reserved, IErrorInfo* errorInfo);
+HRESULT GetErrorInfo(DWORD reserved, IErrorInfo** errorInfo);
+
 // Not derived from std::exception: the run's handlers tell the two apart.
 class _com_error {
 public:

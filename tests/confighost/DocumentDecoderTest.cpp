@@ -62,7 +62,8 @@ TEST_P(DocumentDecoderTest, DecodesAndRefusesAsThisBuildsReader) {
     const EncodedFile& file = GetParam();
     const confighost::FileBytes bytes(file.bytes.begin(), file.bytes.end());
     std::string text;
-    const win::HRESULT decoded = confighost::DecodeDocument(bytes, text);
+    confighost::ConfigFault fault;
+    const win::HRESULT decoded = confighost::DecodeDocument(bytes, text, fault);
     const std::optional<std::vector<std::u16string>> listed = HostListing(file.bytes);
     if (!file.text) {
         EXPECT_EQ(decoded, win::HRESULT_INVALID_DATA);
@@ -94,7 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
         EncodedFile{"Utf16BigEndianDeclaredLatin1", Utf16(Config(Declared("ISO-8859-1"), "Caf\xC3\xA9"), true),
                     Config(Declared("UTF-8"), "Caf\xC3\xA9")},
         EncodedFile{"Utf8MarkDeclaredLatin1", "\xEF\xBB\xBF" + Config(Declared("ISO-8859-1"), "Caf\xC3\xA9"),
-                    Config(Declared("UTF-8"), "Caf\xC3\xA9")},
+                    std::nullopt},
+        EncodedFile{"Utf8MarkDeclaredUtf16", "\xEF\xBB\xBF" + Config(Declared("UTF-16"), "a"), std::nullopt},
+        EncodedFile{"Utf16LittleEndianMarkDeclaredBigEndian", Utf16(Config(Declared("UTF-16BE"), "a"), false),
+                    std::nullopt},
+        EncodedFile{"Utf16BigEndianMarkDeclaredUtf16", Utf16(Config(Declared("UTF-16"), "a"), true),
+                    Config(Declared("UTF-8"), "a")},
+        EncodedFile{"Version11", Config("<?xml version=\"1.1\"?>", "a"), Config("<?xml version=\"1.1\"?>", "a")},
+        EncodedFile{"Version20", Config("<?xml version=\"2.0\"?>", "a"), std::nullopt},
+        EncodedFile{"VersionEmpty", Config("<?xml version=''?>", "a"), std::nullopt},
+        EncodedFile{"Utf16Version1", Utf16(Config("<?xml version=\"1\"?>", "a"), false), std::nullopt},
         EncodedFile{"DeclaredWindows1252", Config(Declared("windows-1252"), "a"), std::nullopt},
         EncodedFile{"DeclaredUtf8WithoutHyphen", Config(Declared("UTF8"), "a"), std::nullopt},
         EncodedFile{"DeclaredUtf16WithoutMark", Config(Declared("UTF-16"), "a"), std::nullopt},

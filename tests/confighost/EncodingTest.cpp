@@ -83,19 +83,27 @@ TEST_F(EncodingTest, SingleByteEncodingsByTheirDeclaration) {
     }
 }
 
-// A byte-order mark decides the encoding, whatever the declaration names: an editor that saves a file as
-// UTF-16 keeps its declaration of UTF-8.
+// A byte-order mark decides the encoding. After a UTF-16 mark the declaration may name another encoding
+// (an editor that saves a file as UTF-16 keeps its declaration of UTF-8), but not the other byte order;
+// after a UTF-8 mark only UTF-8 (those that contradict it are in MalformedFileTest).
 TEST_F(EncodingTest, ByteOrderMarkOverridesTheDeclaration) {
-    const std::u16string document =
-        u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><configuration><system.applicationHost><sites>"
-        u"<site name=\"Caf\u00E9\"/></sites></system.applicationHost></configuration>";
+    const auto document = [](std::u16string_view encoding) {
+        return u"<?xml version=\"1.0\" encoding=\"" + std::u16string(encoding) +
+               u"\"?><configuration><system.applicationHost><sites>"
+               u"<site name=\"Caf\u00E9\"/></sites></system.applicationHost></configuration>";
+    };
     const struct {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"UTF-8 with BOM", "\xEF\xBB\xBF" + win::Utf16ToUtf8(document)},
-        {"UTF-16 LE with BOM", Utf16File(document, false)},
-        {"UTF-16 BE with BOM", Utf16File(document, true)},
+        {"UTF-8 with BOM, declared utf-8", "\xEF\xBB\xBF" + win::Utf16ToUtf8(document(u"utf-8"))},
+        {"UTF-16 LE with BOM, declared ISO-8859-1", Utf16File(document(u"ISO-8859-1"), false)},
+        {"UTF-16 BE with BOM, declared ISO-8859-1", Utf16File(document(u"ISO-8859-1"), true)},
+        {"UTF-16 LE with BOM, declared UTF-8", Utf16File(document(u"UTF-8"), false)},
+        {"UTF-16 BE with BOM, declared UTF-8", Utf16File(document(u"UTF-8"), true)},
+        {"UTF-16 LE with BOM, declared UTF-16", Utf16File(document(u"UTF-16"), false)},
+        {"UTF-16 LE with BOM, declared UTF-16LE", Utf16File(document(u"UTF-16LE"), false)},
+        {"UTF-16 BE with BOM, declared UTF-16BE", Utf16File(document(u"UTF-16BE"), true)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

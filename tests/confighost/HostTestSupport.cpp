@@ -145,4 +145,12 @@ win::HRESULT TypedValue(const Element& element, std::u16string_view name, win::U
     return property->get_Value(value.Put());
 }
 
+std::optional<std::u16string> TakeErrorDescription() {
+    win::ComPtr<win::IErrorInfo> info;
+    if (win::GetErrorInfo(0, info.Put()) != win::S_OK || !info) return std::nullopt;
+    win::UniqueBstr description;
+    if (win::FAILED(info->GetDescription(description.Put()))) return std::nullopt;
+    return std::u16string(description.Get() != nullptr ? description.Get() : u"");
+}
+
 }  // namespace hosttest

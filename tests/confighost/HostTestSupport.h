@@ -12,6 +12,7 @@
 
 #include "confighost/ConfigHost.h"
 #include "platform/AppHostInterfaces.h"
+#include "platform/ComError.h"
 #include "platform/Holders.h"
 #include "platform/TestSeams.h"
 
@@ -69,12 +70,18 @@ std::optional<std::u16string> StringForm(const Element& element, std::u16string_
 // The property's typed value; the HRESULT of get_Value.
 win::HRESULT TypedValue(const Element& element, std::u16string_view name, win::UniqueVariant& value);
 
-// Every host test starts and ends with no armed fault, and ends with every object released.
+// The description of the error information the last failed call left for the thread, taken from it;
+// none when there is none.
+std::optional<std::u16string> TakeErrorDescription();
+
+// Every host test starts and ends with no armed fault, and ends with every object released, the error
+// information a failed call left for the thread too (a caller takes it with GetErrorInfo).
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override { win::seams::ResetFaults(); }
     void TearDown() override {
         win::seams::ResetFaults();
+        win::SetErrorInfo(0, nullptr);
         EXPECT_EQ(confighost::LiveObjectCount(), 0) << "a host object was not released";
     }
 };

@@ -152,7 +152,25 @@ INSTANTIATE_TEST_SUITE_P(
                                                         false)},
         MalformedFile{"SwappedSurrogatesInUtf16", Utf16File(Utf16Config(u"\xDE00\xD83D"), true)},
         MalformedFile{"OddByteAtTheEndOfUtf16", Utf16File(Utf16Config(u"S"), false) + " "},
-        MalformedFile{"Utf16UFFFF", Utf16File(Utf16Config(u"\xFFFF"), false)}),
+        MalformedFile{"Utf16UFFFF", Utf16File(Utf16Config(u"\xFFFF"), false)},
+        // Declarations that XML 1.0 refuses: a version that is not "1." and digits, an encoding that the
+        // byte-order mark contradicts.
+        MalformedFile{"Version20", WithDeclaration("<?xml version=\"2.0\"?>", "S")},
+        MalformedFile{"Version1", WithDeclaration("<?xml version=\"1\"?>", "S")},
+        MalformedFile{"VersionAbc", WithDeclaration("<?xml version=\"abc\"?>", "S")},
+        MalformedFile{"VersionEmpty", WithDeclaration("<?xml version=\"\"?>", "S")},
+        MalformedFile{"VersionOneDot", WithDeclaration("<?xml version='1.'?>", "S")},
+        MalformedFile{"NoVersion", WithDeclaration("<?xml encoding=\"UTF-8\"?>", "S")},
+        MalformedFile{"Utf8MarkDeclaredUtf16",
+                      "\xEF\xBB\xBF" + WithDeclaration("<?xml version=\"1.0\" encoding=\"UTF-16\"?>", "S")},
+        MalformedFile{"Utf8MarkDeclaredUsAscii",
+                      "\xEF\xBB\xBF" + WithDeclaration("<?xml version=\"1.0\" encoding=\"US-ASCII\"?>", "S")},
+        MalformedFile{"Utf8MarkDeclaredLatin1",
+                      "\xEF\xBB\xBF" + WithDeclaration("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "S")},
+        MalformedFile{"Utf16LittleEndianMarkDeclaredBigEndian",
+                      Utf16File(u"<?xml version=\"1.0\" encoding=\"UTF-16BE\"?>" + Utf16Config(u"S"), false)},
+        MalformedFile{"Utf16BigEndianMarkDeclaredLittleEndian",
+                      Utf16File(u"<?xml version=\"1.0\" encoding=\"utf-16le\"?>" + Utf16Config(u"S"), true)}),
     [](const ::testing::TestParamInfo<MalformedFile>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -37,5 +37,19 @@ TEST_F(NamespaceTest, NamesAreKeptAsWritten) {
     EXPECT_EQ(StringForm(extra, u"xmlns"), u"");
 }
 
+// Matched as written, a prefixed document element is not <configuration>: IIS's own files never carry
+// a prefix, and a file that does holds none of the sections.
+TEST_F(NamespaceTest, PrefixedConfigurationHoldsNoSections) {
+    const std::string file =
+        "<?xml version=\"1.0\"?>\n"
+        "<c:configuration xmlns:c=\"http://schemas.microsoft.com/.NET/2.0/Configuration\">"
+        "<system.applicationHost><sites><site name=\"S\" id=\"1\"/></sites>"
+        "<applicationPools><add name=\"P\"/></applicationPools></system.applicationHost></c:configuration>";
+    TempConfig config(file);
+    Manager manager = OpenManager(config.Path());
+    EXPECT_TRUE(Items(Section(manager, SitesSection)).empty());
+    EXPECT_TRUE(Items(Section(manager, PoolsSection)).empty());
+}
+
 }  // namespace
 }  // namespace hosttest

@@ -6,7 +6,9 @@
 # also holds characters with the bytes of CR and LF in their UTF-16, which a text-mode stdout would spoil).
 # Most broken inputs are refused by both: nothing listed, exit code 0. The Windows host decodes the file
 # itself by the POSIX reader's rules before XmlLite reads it (confighost/DocumentDecoder.h), so encodings
-# and ill-formed bytes are answered alike whatever the XmlLite.
+# and ill-formed bytes are answered alike whatever the XmlLite. So are the declarations XML 1.0 refuses
+# (a version other than "1." and digits, an encoding the byte-order mark contradicts) and references to
+# characters XML does not allow, in text as in values, inside the sections or not.
 # clean_inputs: the two builds part ways here, because Wine's XmlLite does not do what XML (and Windows'
 # XmlLite) requires; the Windows build must still end cleanly, with exit code 0 and a stream that decodes.
 #   attribute-references  Wine's XmlLite turns &#9; &#10; &#13; in attribute values into blanks, where
@@ -33,7 +35,10 @@ same_inputs=(empty binary truncated utf16le utf16be utf8-bom declared-windows-12
     doctype doctype-entity undefined-entity lt-in-attribute lt-in-pool bare-ampersand reference-without-semicolon
     reference-to-nul reference-to-surrogate reference-to-fffe double-hyphen-in-comment cdata-end-in-text
     control-characters-in-text newline-before-declaration latin1 us-ascii-high-byte utf8-bom-declared-latin1
-    utf16-lone-surrogate utf16-odd-byte default-namespace bound-prefixes)
+    utf16-lone-surrogate utf16-odd-byte default-namespace bound-prefixes version-2.0 version-1 version-abc
+    version-empty version-1.1 utf8-bom-declared-utf16 utf8-bom-declared-us-ascii utf16le-bom-declared-utf16be
+    utf16be-bom-declared-utf16le utf16le-bom-declared-utf16 reference-to-control-in-text
+    reference-to-control-in-skipped-text reference-to-control-in-skipped-attribute)
 clean_inputs=(attribute-references duplicate-attribute-elsewhere undeclared-prefix undeclared-prefix-in-site)
 limit_inputs=(site-id-0 site-id-2147483647 site-id-2147483648 site-id-4294967295 site-id-missing cut-in-name
     cut-in-attribute-value cut-after-start-tag cut-after-empty-element cut-after-empty-element-no-newline
@@ -207,6 +212,21 @@ two	lines" id="7"><application path="/" applicationPool="P&#233;"><virtualDirect
             sections '<site name="a@b" id="1"><bindings/></site>' '<add name="P" />' | iconv -f UTF-8 -t UTF-16LE |
                 perl -0777 -pe 's/\@\x00/\x00\xd8/'
         } >"$out" ;;
+    version-*)
+        local version=${name#version-}
+        [ "$version" = empty ] && version=''
+        demo_with "1s/version=\"1.0\"/version=\"$version\"/" >"$out" ;;
+    utf8-bom-declared-utf16) { printf '\xef\xbb\xbf'; demo_with 's/encoding="UTF-8"/encoding="UTF-16"/'; } >"$out" ;;
+    utf8-bom-declared-us-ascii) { printf '\xef\xbb\xbf'; demo_with 's/encoding="UTF-8"/encoding="US-ASCII"/'; } >"$out" ;;
+    utf16??-bom-declared-*)
+        local mark=$'\xff\xfe' order=UTF-16LE declared=${name##*-declared-}
+        [[ $name == utf16be-* ]] && mark=$'\xfe\xff' order=UTF-16BE
+        declared=${declared^^}
+        declared=${declared/UTF/UTF-}
+        { printf '%s' "$mark"; demo_with "s/encoding=\"UTF-8\"/encoding=\"$declared\"/" | iconv -f UTF-8 -t $order; } >"$out" ;;
+    reference-to-control-in-text) demo_with 's/<sites>/<sites>a\&#1;b/' >"$out" ;;
+    reference-to-control-in-skipped-text) demo_with 's/<configSections>/<configSections>a\&#x1F;b/' >"$out" ;;
+    reference-to-control-in-skipped-attribute) demo_with 's/<configSections>/<configSections a="\&#x2;">/' >"$out" ;;
     utf16-odd-byte) { printf '\xff\xfe'; demo_config | iconv -f UTF-8 -t UTF-16LE; printf ' '; } >"$out" ;;
     *)
         echo "no input named $name" >&2

@@ -19,6 +19,10 @@
 #                                its agent runs once the event goes within it
 #   run.sh intruder ARCH         a client that connects to the pipe before the agent is disconnected, and
 #                                frontend.exe shows only what the agent wrote
+#   run.sh diagnosis ARCH        frontend.exe says in one line why a listing is empty, from the
+#                                configuration host's error information: no IIS in the registry, a file
+#                                missing, not well-formed or of a version XML 1.0 refuses, and a
+#                                configuration without sites
 #   run.sh cleanup               end Wine and remove the prefix
 # ARCH is x86_64 or i686; INPUT is "demo", a configuration under tests/data (realworld/FILE, ...), or a
 # name from inputs.sh. The environment names the builds (see CMakeLists.txt). Exit code 77 means skipped: Wine
@@ -397,10 +401,58 @@ intruder() {
     echo "ok: frontend.exe showed the agent's bytes alone"
 }
 
+# Each cause, and the line frontend.exe must write on stderr for it (a pattern of grep -Ex), with
+# "No web sites." and exit code 0: IIS taken out of the registry view of ARCH's programs, then, with IIS
+# in place, configurations. The registry and the demo configuration are put back at the end.
+diagnosis() {
+    local arch=$1
+    require "$arch"
+    make_scratch
+    local config=$WINEPREFIX/$config_path view=64
+    [ "$arch" = i686 ] && view=32
+    local file='.*[/\\]applicationHost\.config'
+    local failed=0 case
+    for case in no-iis missing mismatched-tag version-2.0 no-sites; do
+        local expected
+        case $case in
+        no-iis)
+            demo_config >"$config"
+            "$wine_loader" reg delete 'HKLM\SOFTWARE\Microsoft\InetStp' /f "/reg:$view" >/dev/null 2>&1 ||
+                fail "cannot remove IIS from the registry"
+            expected='no IIS 7 or later in the registry: HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\InetStp: .+' ;;
+        missing)
+            rm -f "$config"
+            expected="$file: Cannot read configuration file: .+" ;;
+        mismatched-tag)
+            printf '<configuration>\n<system.applicationHost>\n  <sites></site>\n' >"$config"
+            expected="$file, line 3: Configuration file is not well-formed XML: .+" ;;
+        version-2.0)
+            make_input version-2.0 "$config"
+            expected="$file(, line 1)?: Configuration file is not well-formed XML: the XML declaration's version is not 1\.x.*" ;;
+        no-sites)
+            sections '' '<add name="P" />' >"$config"
+            expected='the configuration has no sites' ;;
+        esac
+        local code=0
+        wine_run "${windows_build[$arch]}/frontend/frontend.exe" >"$scratch/out" 2>"$scratch/err" || code=$?
+        [ "$case" = no-iis ] && "$wine_loader" reg import "$source_dir/machines/demo/HKLM.reg" "/reg:$view" >/dev/null 2>&1
+        tr -d '\r' <"$scratch/err" >"$scratch/line"
+        if [ "$code" = 0 ] && [ "$(tr -d '\r' <"$scratch/out")" = "No web sites." ] && [ "$(wc -l <"$scratch/line")" = 1 ] &&
+            grep -Eqx "frontend: nothing listed: $expected" "$scratch/line"; then
+            echo "ok: $case: $(cat "$scratch/line")"
+        else
+            failed=1
+            echo "WRONG: $case: $(describe_code "$code"), stdout $(head -c 200 "$scratch/out"), stderr $(head -c 400 "$scratch/err")"
+        fi
+    done
+    demo_config >"$config"
+    [ $failed = 0 ] || fail "frontend.exe of $arch does not say why its listing is empty"
+}
+
 command=${1:-}
 shift || true
 case $command in
-setup | cleanup | same | clean | messages | check | resources | intruder) "$command" "$@" ;;
+setup | cleanup | same | clean | messages | check | resources | intruder | diagnosis) "$command" "$@" ;;
 machine-options) machine_options "$@" ;;
 busy-pipe) busy_pipe "$@" ;;
 busy-agent) busy_agent "$@" ;;

@@ -15,7 +15,8 @@ namespace win::xmllite {
 enum class Node {
     Element,     // a start tag, or an empty-element tag (IsEmptyElement)
     EndElement,  // an end tag; an empty-element tag has none
-    Other,       // declaration, text, comment, processing instruction
+    Text,        // character data, references replaced, or a CDATA section
+    Other,       // declaration, white space, comment, processing instruction
 };
 
 class Reader {
@@ -33,11 +34,15 @@ public:
     // The next node: S_OK, S_FALSE at the end of the document, or a failure where it is not well-formed.
     HRESULT Read(Node& node);
     bool IsEmptyElement();
+    // Whether this XmlLite lets a character reference to a character XML does not allow through in an
+    // element's text, handing it back as written ("a&#1;b"), as Wine's does, where Windows' refuses the
+    // document. Learnt once, from a probe.
+    bool LeavesBadTextReferences() const;
     // Where the current node begins in the document: its line, and its place in the line.
     HRESULT Place(std::uint32_t& line, std::uint32_t& column);
     // The name of the current element or attribute, prefix included, valid until the reader moves on.
     HRESULT Name(std::u16string_view& name);
-    // The value of the current attribute, references replaced and white space normalized.
+    // The value of the current attribute (references replaced and white space normalized) or text node.
     HRESULT Value(std::u16string_view& value);
     // Moves through the attributes of the current element: S_FALSE when there is no (further) one.
     HRESULT MoveToFirstAttribute();

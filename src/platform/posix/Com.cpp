@@ -28,7 +28,8 @@ HRESULT CoInitialize(void* /*reserved*/) {
 
 void CoUninitialize() {
     seams::RecordCall("CoUninitialize");
-    if (initializeCount > 0) --initializeCount;
+    if (initializeCount == 0) return;
+    if (--initializeCount == 0) posix::ReleaseThreadErrorInfo();
 }
 
 }  // namespace win

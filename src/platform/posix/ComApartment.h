@@ -6,4 +6,7 @@ namespace win::posix {
 // True between a successful CoInitialize on this thread and its matching CoUninitialize.
 bool ComInitializedOnThisThread();
 
+// Releases the thread's error-information object, as the apartment's last CoUninitialize does.
+void ReleaseThreadErrorInfo();
+
 }  // namespace win::posix

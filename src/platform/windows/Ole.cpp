@@ -1,3 +1,4 @@
+#include "platform/ComError.h"
 #include "platform/Ole32.h"
 #include "platform/OleAut32.h"
 
@@ -24,6 +25,14 @@ const ::GUID& Native(const GUID& guid) {
     return reinterpret_cast<const ::GUID&>(guid);
 }
 }  // namespace
+
+HRESULT SetErrorInfo(DWORD reserved, IErrorInfo* errorInfo) {
+    return ::SetErrorInfo(reserved, reinterpret_cast<::IErrorInfo*>(errorInfo));
+}
+
+HRESULT GetErrorInfo(DWORD reserved, IErrorInfo** errorInfo) {
+    return ::GetErrorInfo(reserved, reinterpret_cast<::IErrorInfo**>(errorInfo));
+}
 
 HRESULT CoInitialize(void* reserved) {
     return ::CoInitialize(reserved);

@@ -104,10 +104,27 @@ HRESULT Reader::Read(Node& node) {
     ::XmlNodeType type = XmlNodeType_None;
     const ::HRESULT hr = native_->reader.pointer->Read(&type);
     if (hr != S_OK) return hr;
-    node = type == XmlNodeType_Element      ? Node::Element
-           : type == XmlNodeType_EndElement ? Node::EndElement
-                                            : Node::Other;
+    node = type == XmlNodeType_Element                             ? Node::Element
+           : type == XmlNodeType_EndElement                        ? Node::EndElement
+           : type == XmlNodeType_Text || type == XmlNodeType_CDATA ? Node::Text
+                                                                   : Node::Other;
     return S_OK;
+}
+
+bool Reader::LeavesBadTextReferences() const {
+    static const bool keeps = [] {
+        static constexpr std::string_view probe = "<a>x&#1;y</a>";
+        std::unique_ptr<Reader> reader;
+        if (FAILED(Open(probe, reader))) return false;
+        Node node = Node::Other;
+        while (reader->Read(node) == S_OK) {
+            if (node != Node::Text) continue;
+            std::u16string_view value;
+            return SUCCEEDED(reader->Value(value)) && value.find(u"&#1;") != std::u16string_view::npos;
+        }
+        return false;
+    }();
+    return keeps;
 }
 
 bool Reader::IsEmptyElement() {

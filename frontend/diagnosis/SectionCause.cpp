@@ -1,0 +1,93 @@
+#include "frontend/diagnosis/SectionCause.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/ComError.h"
+#include "platform/Holders.h"
+#include "platform/OleAut32.h"
+#include "platform/Utf.h"
+
+namespace browse::diagnosis {
+namespace {
+
+std::vector<std::u16string_view> Lines(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of(u"\r\n");
+        const std::u16string_view line = text.substr(0, end);
+        if (!line.empty()) lines.push_back(line);
+        if (end == std::u16string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+// The description the configuration system left for this thread, if it left one.
+std::optional<std::u16string> TakeErrorDescription() {
+    win::ComPtr<win::IErrorInfo> info;
+    if (win::GetErrorInfo(0, info.Put()) != win::S_OK || !info) return std::nullopt;
+    win::UniqueBstr description;
+    if (win::FAILED(info->GetDescription(description.Put())) || !description) return std::nullopt;
+    return std::u16string(description.Get(), win::SysStringLen(description.Get()));
+}
+
+std::string SectionFailure(win::HRESULT hr, std::u16string_view section, const std::string& shownConfig) {
+    const std::optional<std::u16string> description = TakeErrorDescription();
+    if (description && !Lines(*description).empty()) return ConfigurationErrorLine(*description, shownConfig);
+    return "the configuration system cannot open " + win::Utf16ToUtf8(section) + ": " + HresultText(hr);
+}
+
+}  // namespace
+
+std::string HresultText(win::HRESULT hr) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
+    const win::_com_error error(hr);
+    std::u16string message = error.ErrorMessage() != nullptr ? std::u16string(error.ErrorMessage()) : u"";
+    while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r' || message.back() == u'.'))
+        message.pop_back();
+    return (message.empty() ? std::string() : win::Utf16ToUtf8(message) + " ") + "(" + code + ")";
+}
+
+std::string ConfigurationErrorLine(std::u16string_view description, const std::string& shownConfig) {
+    std::string file, line, error, other;
+    for (const std::u16string_view text : Lines(description)) {
+        const auto after = [text](std::u16string_view label) { return win::Utf16ToUtf8(text.substr(label.size())); };
+        if (text.starts_with(u"Filename: ")) {
+            file = after(u"Filename: ");
+            if (file.starts_with("\\\\?\\")) file.erase(0, 4);
+        } else if (text.starts_with(u"Line number: ")) {
+            line = after(u"Line number: ");
+        } else if (text.starts_with(u"Error: ")) {
+            error = after(u"Error: ");
+        } else {
+            other += (other.empty() ? "" : "; ") + win::Utf16ToUtf8(text);
+        }
+    }
+    if (error.empty()) return other;
+    if (!shownConfig.empty() && !file.empty()) file = shownConfig;
+    std::string where = file;
+    if (!line.empty()) where += (where.empty() ? "line " : ", line ") + line;
+    return where.empty() ? error : where + ": " + error;
+}
+
+std::optional<std::string> SectionCause(win::IAppHostAdminManager& manager, ListingKind kind,
+                                        const std::string& shownConfig) {
+    const std::u16string_view name =
+        kind == ListingKind::Sites ? u"system.applicationHost/sites" : u"system.applicationHost/applicationPools";
+    const win::UniqueBstr section(win::SysAllocString(name.data()));
+    const win::UniqueBstr path(win::SysAllocString(u"MACHINE/WEBROOT/APPHOST"));
+    if (!section || !path) return std::nullopt;
+    win::ComPtr<win::IAppHostElement> element;
+    if (const win::HRESULT hr = manager.GetAdminSection(section.Get(), path.Get(), element.Put()); win::FAILED(hr))
+        return SectionFailure(hr, name, shownConfig);
+    win::ComPtr<win::IAppHostElementCollection> items;
+    win::DWORD count = 0;
+    if (!element || win::FAILED(element->get_Collection(items.Put())) || !items ||
+        win::FAILED(items->get_Count(&count)) || count != 0)
+        return std::nullopt;
+    return kind == ListingKind::Sites ? "the configuration has no sites" : "the configuration has no application pools";
+}
+
+}  // namespace browse::diagnosis
