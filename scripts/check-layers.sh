@@ -25,8 +25,11 @@ layers=(
   # Only the agent program joins the host to the agent: the servers it carries.
   "src/agent/servers|agent/ confighost/ platform/ !platform/frontend/"
   "frontend/decoder|frontend/decoder/ records/StreamFormat.h"
+  # Why a listing is empty; on a simulated machine it opens the section with the configuration host itself.
+  "frontend/diagnosis|frontend/diagnosis/ platform/ !platform/frontend/ !platform/host/"
+  "frontend/diagnosis/posix|frontend/diagnosis/ confighost/ConfigHost.h platform/ !platform/frontend/ !platform/host/"
   "frontend|frontend/ records/StreamFormat.h platform/ !platform/host/"
-  "msi|msi/ frontend/decoder/ records/StreamFormat.h platform/ !platform/host/"
+  "msi|msi/ frontend/decoder/ frontend/diagnosis/EmptyListing.h records/StreamFormat.h platform/ !platform/host/"
 )
 
 # Headers of the operating system (and of the Windows SDK), allowed only in posix/ and windows/ folders.
