@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/decoder/StreamDecoder.h"
+#include "frontend/diagnosis/EmptyListing.h"
 #include "msi/AgentListing.h"
 #include "msi/ChosenItem.h"
 #include "msi/PickerChoices.h"
@@ -41,11 +42,15 @@ std::u16string Joined(const std::vector<std::u16string>& parts, std::u16string_v
     return joined;
 }
 
-// The agent writes nothing both where IIS is missing and where it may not open IIS's registry key for
-// writing, which takes an elevated installer.
-std::u16string EmptyReason(Session& session, const PickerProperties& names, const PoolFilter& filter) {
+// The agent says nothing of why it listed nothing: the diagnosis every FrontEnd shares looks where it
+// looked ("no IIS 7 or later in the registry: ...", "... is not well-formed XML (line 12)", not elevated).
+std::u16string EmptyReason(Session& session, const PickerProperties& names, PickerKind kind, const PoolFilter& filter,
+                           const win::launcher::AgentLaunch& launch) {
     const std::u16string reason = u"no IIS " + names.items + u" listed: ";
     if (!filter.Describe().empty()) return reason + u"none has " + filter.Describe();
+    const auto listingKind =
+        kind == PickerKind::Sites ? diagnosis::ListingKind::Sites : diagnosis::ListingKind::AppPools;
+    if (const auto cause = diagnosis::WhyEmpty(launch.machineDir, listingKind)) return reason + OneLine(*cause);
     if (session.GetProperty(u"MsiRunningElevated").empty())
         return reason + u"the installer is not running elevated, and IIS is listed only for an administrator";
     return reason + u"IIS is not installed, its configuration cannot be read, or it has none";
@@ -89,7 +94,7 @@ std::vector<DecodedRecord> ListItems(Session& session, const PickerProperties& n
                                      std::chrono::milliseconds timeLimit) {
     const std::string stream = RunAgentForList(session, kind, launch, timeLimit);
     std::vector<DecodedRecord> items = Filtered(ItemsOf(frontend::DecodeStream(stream), kind), filter);
-    if (items.empty()) throw ListingError(win::Utf16ToUtf8(EmptyReason(session, names, filter)));
+    if (items.empty()) throw ListingError(win::Utf16ToUtf8(EmptyReason(session, names, kind, filter, launch)));
     StoreListing(session, names, stream);
     return items;
 }
