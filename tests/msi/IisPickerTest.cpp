@@ -235,28 +235,38 @@ TEST_F(PickerTest, AnAgentFromTheBinaryTableRunsFromAPrivateFileThatGoesAfterwar
     EXPECT_TRUE(fs::is_empty(temporary)) << "the agent's temporary copy was left behind";
 }
 
+// `error` is how the error property starts; <machine> stands for the machine folder. The causes of an
+// empty listing are the shared diagnosis's, whose every line the frontend's tests check.
 struct FailureCase {
     const char* name;
     std::function<void(PickerTest&)> arrange;
     std::u16string error;
 };
 
+std::u16string WithMachine(std::u16string text, const std::string& machine) {
+    const std::u16string placeholder = u"<machine>";
+    const std::size_t at = text.find(placeholder);
+    if (at != std::u16string::npos) text.replace(at, placeholder.size(), win::Utf8ToUtf16(machine));
+    return text;
+}
+
 class PickerFailureTest : public PickerTest, public testing::WithParamInterface<FailureCase> {};
 
-const std::u16string kNothingListed =
-    u"no IIS web sites listed: IIS is not installed, its configuration cannot be read, or it has none";
+const std::u16string kNoIis =
+    u"no IIS web sites listed: no IIS 7 or later in the registry: <machine>/HKLM.reg: No such file or directory";
 
 const FailureCase kFailures[] = {
-    {"NoIisInTheRegistry", [](PickerTest& test) { fs::remove(test.machine.Path() / "HKLM.reg"); }, kNothingListed},
+    {"NoIisInTheRegistry", [](PickerTest& test) { fs::remove(test.machine.Path() / "HKLM.reg"); }, kNoIis},
     {"MalformedConfiguration", [](PickerTest& test) { test.machine.WriteConfig("<configuration><sites"); },
-     kNothingListed},
+     u"no IIS web sites listed: <machine>/drive_c/Windows/System32/inetsrv/config/applicationHost.config, line "},
     // The agent lists IIS only where it may open IIS's registry key for writing.
     {"NotElevated",
      [](PickerTest& test) {
          fs::permissions(test.machine.Path() / "HKLM.reg", fs::perms::owner_write, fs::perm_options::remove);
          test.session.properties.erase(u"MsiRunningElevated");
      },
-     u"no IIS web sites listed: the installer is not running elevated, and IIS is listed only for an administrator"},
+     u"no IIS web sites listed: the agent runs as not elevated: the simulated machine grants it the IIS registry "
+     u"key for writing "},
     {"AgentExitsWithOne",
      [](PickerTest& test) {
          test.UseFakeAgent({{"no_pipe", ""}});
@@ -280,7 +290,8 @@ TEST_P(PickerFailureTest, GivesNoChoicesAndOneLineOfError) {
     GetParam().arrange(*this);
     List();
     const std::u16string error = Property(u"BROWSEIIS_SITE_ERROR");
-    EXPECT_EQ(error.substr(0, GetParam().error.size()), GetParam().error);
+    const std::u16string expected = WithMachine(GetParam().error, machine.Dir());
+    EXPECT_EQ(error.substr(0, expected.size()), expected) << win::Utf16ToUtf8(error);
     EXPECT_EQ(error.find_first_of(u"\r\n"), std::u16string::npos);
     EXPECT_EQ(Property(u"BROWSEIIS_SITE_COUNT"), u"0");
     EXPECT_EQ(Property(u"BROWSEIIS_SITE_NAMES"), u"");
@@ -310,7 +321,7 @@ TEST_F(PickerTest, AFailedRunTakesBackWhatAnEarlierOneListed) {
     EXPECT_THAT(session.Rows(u"ComboBox", u"IISSITE"), IsEmpty());
     EXPECT_THAT(session.Rows(u"ListBox", u"IISSITE"), IsEmpty());
     EXPECT_EQ(Property(u"BROWSEIIS_SITE_NAMES"), u"");
-    EXPECT_EQ(Property(u"BROWSEIIS_SITE_ERROR"), kNothingListed);
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_ERROR"), WithMachine(kNoIis, machine.Dir()));
     EXPECT_EQ(Property(u"IISSITE_ID"), u"");
 }
 

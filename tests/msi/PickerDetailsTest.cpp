@@ -135,8 +135,8 @@ const CheckCase kChecks[] = {
          fs::remove(test.machine.Path() / "HKLM.reg");
          test.List();
      },
-     u"CheckIisSite: No IIS web site could be listed: no IIS web sites listed: IIS is not installed, its "
-     u"configuration cannot be read, or it has none"},
+     u"CheckIisSite: No IIS web site could be listed: no IIS web sites listed: no IIS 7 or later in the registry: "
+     u"<machine>/HKLM.reg: No such file or directory"},
     {"NoListingRan", [](PickerTest&) {},
      u"CheckIisSite: ListIisSites has not run before CheckIisSite: no IIS web site can be checked"},
     {"AChoiceTakenBack",
@@ -156,7 +156,10 @@ TEST_P(CheckTest, PassesOnlyForAListedItemAndOtherwiseSaysWhy) {
         EXPECT_THAT(session.errors, IsEmpty());
         return;
     }
-    EXPECT_THAT(session.errors, ElementsAre(GetParam().error));
+    std::u16string expected = GetParam().error;
+    const std::size_t at = expected.find(u"<machine>");
+    if (at != std::u16string::npos) expected.replace(at, 9, win::Utf8ToUtf16(machine.Dir()));
+    EXPECT_THAT(session.errors, ElementsAre(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Picker, CheckTest, testing::ValuesIn(kChecks),
