@@ -55,7 +55,13 @@ windows_path() {  # the Z: path Wine gives a file of this machine
 
 demo_names='Default Web Site;Contoso Shop;Intranet (legacy);Static Assets'
 non_ascii_names='Café Süd;Ünïcödé €uro;中文 😀'
-nothing_listed='no IIS web sites listed: IIS is not installed, its configuration cannot be read, or it has none'
+# Why nothing was listed, as the diagnosis the frontend shares finds it on the machine.
+nothing_listed() {
+    case $1 in
+    no-iis) echo 'no IIS web sites listed: no IIS 7 or later in the registry: HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\InetStp: File not found' ;;
+    malformed) echo 'no IIS web sites listed: C:\windows\system32\inetsrv\config\applicationHost.config, line 1: Configuration file is not well-formed XML: XmlLite refused it (0xC00CEE61) (column 61)' ;;
+    esac
+}
 long_name=$(printf 'w%.0s' $(seq 250))
 unnamed_note='the web site with id 20 has no name and is not offered'
 awkward_names=("Shop [staging]" "[ProductName]" "{x}" "a;b" "Café 中文 😀" "$long_name")
@@ -204,8 +210,8 @@ expect_installation() {
     no-iis | malformed)
         expect_logged BROWSEIIS_SITE_NAMES "" "$log"
         expect_logged BROWSEIIS_SITE_COUNT 0 "$log"
-        expect_logged BROWSEIIS_SITE_ERROR "$nothing_listed" "$log"
-        grep -aqF "ListIisSites: $nothing_listed" "$log" || fail "the error is not in the log"
+        expect_logged BROWSEIIS_SITE_ERROR "$(nothing_listed "$input")" "$log"
+        grep -aqF "ListIisSites: $(nothing_listed "$input")" "$log" || fail "the error is not in the log"
         echo "ok: the error line is in the log"
         ;;
     esac
@@ -239,7 +245,7 @@ install() {
     local log=$scratch/install.log expected=0
     run_install "$package" "$log" "${arguments[@]}"
     case $input/$chosen in
-    no-iis/* | malformed/*) expected="CheckIisSite: No IIS web site could be listed: $nothing_listed" ;;
+    no-iis/* | malformed/*) expected="CheckIisSite: No IIS web site could be listed: $(nothing_listed "$input")" ;;
     "demo/No Such Site") expected="CheckIisSite: IISSITE is \"No Such Site\", which is not one of the IIS web sites listed ($demo_names)" ;;
     esac
     expect_installation "$log" "$input" "$chosen" "$expected"
@@ -327,7 +333,7 @@ site_block() {
         done
         ;;
     no-iis)
-        printf '%s\n' 'BROWSEIIS_SITE_COUNT=0' 'BROWSEIIS_SITE_NAMES=' "BROWSEIIS_SITE_ERROR=$nothing_listed" \
+        printf '%s\n' 'BROWSEIIS_SITE_COUNT=0' 'BROWSEIIS_SITE_NAMES=' "BROWSEIIS_SITE_ERROR=$(nothing_listed no-iis)" \
             'IISSITE=' 'IISSITE_ID=' 'IISSITE_PHYSICALPATH=' 'IISSITE_PROTOCOL=' 'IISSITE_IP=' 'IISSITE_PORT=' \
             'IISSITE_HOSTHEADER=' 'IISSITE_BINDINGS='
         ;;
