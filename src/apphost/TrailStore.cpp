@@ -8,14 +8,7 @@
 namespace browse {
 namespace {
 
-// An entry begins with its template and its first value: in one byte below ShortHeaders for the first
-// templates with a numbered first value, the template's number in the high bits; else LongHeader, the
-// template's number, and the first value's number or NewFirst and its text. The tags of the later values
-// follow, two to a byte, then what each needs: a later value is its place among the recent values of its
-// place (a tag below RecentValues::Kept); or Edited plus the place of the recent value it changes, the
-// lengths of the two ends it keeps of it and its own text between them; or NewValue and its text. A text
-// is its length and how its characters are kept (one byte each, two, or two hexadecimal digits a byte),
-// in one number, then its characters.
+// The layout of an entry, byte by byte, and what writing and reading must agree on: TrailStore.h.
 constexpr std::uint8_t ShortHeaders = 0x80;
 constexpr std::size_t ShortFormBits = 2;
 constexpr std::size_t ShortFirstBits = 7 - ShortFormBits;
