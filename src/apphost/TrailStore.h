@@ -26,10 +26,9 @@
 // |             |                             | NewValue (12): the value as a *text*                            |
 //
 // A *number* is unsigned LEB128: seven bits a byte, the lowest first, the high bit set on every byte but
-// the last. A *text* is the number length * 4 + kind, then its characters: kind 0 (narrow), one byte each
-// (every character below 0x100); 1 (wide), two bytes each, as the UTF-16 units lie in memory; 2 and 3
-// (upper and lower case hexadecimal, at least 16 digits of one case), two digits a byte, the first in the
-// high half, the last byte of an odd length padded with 0. An entry lies whole in one block.
+// the last. A *text* is the number length * 2 + wide, then its characters: one byte each when every
+// character is below 0x100 (wide 0), else two bytes each, as the UTF-16 units lie in memory (wide 1). An
+// entry lies whole in one block.
 //
 // What the writer (Add) and the reader (Entries) share, and both must keep:
 // - The memory. Each template has its own TemplateMemory; a later value's recent values are those of its
