@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang into
-# build-fuzz/ (or $BROWSEAGENT_FUZZ_BUILD):
+# Fuzzes with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang (preset
+# "fuzz") into build-fuzz/ (or $BROWSEAGENT_FUZZ_BUILD):
 #   scripts/fuzz.sh host [SECONDS]      arbitrary bytes as applicationHost.config, through both runs
 #   scripts/fuzz.sh decoder [SECONDS]   arbitrary bytes as the stream a FrontEnd decodes
 # SECONDS defaults to 60. The seeds in fuzz/corpus/TARGET are read, never written: what the fuzzer finds
@@ -24,10 +24,7 @@ shift $(($# < 2 ? $# : 2))
 
 BROWSEAGENT_FUZZ=1 "$root/scripts/setup.sh"
 
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DBROWSEAGENT_TESTS=OFF -DBROWSEAGENT_FUZZ=ON \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake -S "$root" --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target "fuzz_$target" -j 2
 
 corpus="$build/corpus/$target"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the POSIX build once more with AddressSanitizer (leak checking on) and UndefinedBehaviorSanitizer
-# into build-asan/ (or $BROWSEAGENT_ASAN_BUILD) and runs every test under them. Any report fails: the
+# (preset "asan-ubsan") into build-asan/ (or $BROWSEAGENT_ASAN_BUILD) and runs every test under them. Any report fails: the
 # first one aborts the process that made it, and every report is also written to a log folder that is
 # checked at the end, so a report from an agent process a test started fails the run even when the test
 # itself did not look at how the agent ended. Arguments go to ctest (e.g. -R test_sweep).
@@ -12,12 +12,7 @@ jobs=$(nproc)
 
 "$root/scripts/setup.sh"
 
-# -O1 with line tables only: the sanitizers' usual setting, and it builds in about half the time of -O2 -g
-# while the reports still name file and line. Assertions stay on. No link-time optimization: it would
-# only lengthen the build, and the reports point at the code as written.
-flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DBROWSEAGENT_LTO=OFF >/dev/null
+cmake -S "$root" --preset asan-ubsan -B "$build" >/dev/null
 
 logs="$build/sanitizer-logs"
 rm -rf "$logs"

@@ -3,7 +3,8 @@
 # Set BROWSEAGENT_WINDOWS=0 to leave out the Windows cross-compilers and Wine. scripts/fuzz.sh sets
 # BROWSEAGENT_FUZZ=1 to add clang and its libFuzzer runtime, which nothing else needs. scripts/demo.sh
 # sets BROWSEAGENT_SETUP=programs: only what building the POSIX agent and frontend needs (no test,
-# benchmark or formatting packages, no Windows cross-compilers or Wine).
+# benchmark or formatting packages, no Windows cross-compilers or Wine); scripts/check-format.sh sets
+# BROWSEAGENT_SETUP=format: clang-format alone.
 #
 # With Wine it also makes the machine run 32-bit Wine, which the i686 build's tests need: it enables
 # Debian's i386 packages (dpkg --add-architecture i386) for wine32:i386, and where the kernel runs no
@@ -15,7 +16,10 @@ set -euo pipefail
 windows=${BROWSEAGENT_WINDOWS:-1}
 # The agent and the frontend (scripts/demo.sh builds them with ninja, the other scripts with make).
 packages=(cmake g++ make ninja-build libexpat1-dev nlohmann-json3-dev libcli11-dev)
-if [ "${BROWSEAGENT_SETUP:-all}" = programs ]; then
+if [ "${BROWSEAGENT_SETUP:-all}" = format ]; then
+  packages=(clang-format)
+  windows=0
+elif [ "${BROWSEAGENT_SETUP:-all}" = programs ]; then
   windows=0
 else
   packages+=(pkg-config clang-format libgtest-dev libgmock-dev)

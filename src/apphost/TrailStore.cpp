@@ -8,14 +8,7 @@
 namespace browse {
 namespace {
 
-// An entry begins with its template and its first value: in one byte below ShortHeaders for the first
-// templates with a numbered first value, the template's number in the high bits; else LongHeader, the
-// template's number, and the first value's number or NewFirst and its text. The tags of the later values
-// follow, two to a byte, then what each needs: a later value is its place among the recent values of its
-// place (a tag below RecentValues::Kept); or Edited plus the place of the recent value it changes, the
-// lengths of the two ends it keeps of it and its own text between them; or NewValue and its text. A text
-// is its length and how its characters are kept (one byte each, two, or two hexadecimal digits a byte),
-// in one number, then its characters.
+// The layout of an entry, byte by byte, and what writing and reading must agree on: TrailStore.h.
 constexpr std::uint8_t ShortHeaders = 0x80;
 constexpr std::size_t ShortFormBits = 2;
 constexpr std::size_t ShortFirstBits = 7 - ShortFormBits;
@@ -26,8 +19,6 @@ constexpr std::uint8_t NewValue = RecentValues::Kept + RecentValues::Compared;
 static_assert(NewValue < 16, "a later value's tag takes four bits");
 // An edit that keeps fewer characters of the value it changes is not worth its two lengths.
 constexpr std::size_t MinKeptByEdit = 4;
-// A hexadecimal text shorter than this is kept one byte a character: a certificate's hash is forty.
-constexpr std::size_t MinHexLength = 16;
 constexpr std::size_t BlockBytes = 256 * 1024;
 constexpr std::size_t MaxForms = TrailStore::MaxFormsMet;
 // A number takes at most this many bytes.
@@ -70,75 +61,30 @@ bool FitsInBytes(std::u16string_view text) {
     return true;
 }
 
-enum TextKind : std::size_t { Narrow, Wide, UpperHex, LowerHex };
-constexpr std::size_t TextKindBits = 2;
-
-int HexDigit(char16_t unit, TextKind kind) {
-    if (unit >= u'0' && unit <= u'9') return unit - u'0';
-    const char16_t ten = kind == UpperHex ? u'A' : u'a';
-    return unit >= ten && unit < ten + 6 ? unit - ten + 10 : -1;
-}
-
-bool AllHex(std::u16string_view text, TextKind kind) {
-    return std::all_of(text.begin(), text.end(), [kind](char16_t unit) { return HexDigit(unit, kind) >= 0; });
-}
-
-TextKind KindOf(std::u16string_view text) {
-    if (!FitsInBytes(text)) return Wide;
-    if (text.size() < MinHexLength) return Narrow;
-    if (AllHex(text, UpperHex)) return UpperHex;
-    return AllHex(text, LowerHex) ? LowerHex : Narrow;
-}
-
 std::uint8_t* PutText(std::uint8_t* out, std::u16string_view text) {
-    const TextKind kind = KindOf(text);
-    out = PutNumber(out, text.size() << TextKindBits | kind);
-    switch (kind) {
-        case Wide:
-            std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
-            return out + text.size() * sizeof(char16_t);
-        case Narrow:
-            for (char16_t unit : text) *out++ = static_cast<std::uint8_t>(unit);
-            return out;
-        default:
-            for (std::size_t i = 0; i < text.size(); i += 2) {
-                const int high = HexDigit(text[i], kind);
-                const int low = i + 1 < text.size() ? HexDigit(text[i + 1], kind) : 0;
-                *out++ = static_cast<std::uint8_t>(high << 4 | low);
-            }
-            return out;
+    const bool wide = !FitsInBytes(text);
+    out = PutNumber(out, text.size() << 1 | (wide ? 1 : 0));
+    if (wide) {
+        std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
+        return out + text.size() * sizeof(char16_t);
     }
-}
-
-char16_t HexUnit(int digit, TextKind kind) {
-    return static_cast<char16_t>(digit < 10 ? u'0' + digit : (kind == UpperHex ? u'A' : u'a') + digit - 10);
+    for (char16_t unit : text) *out++ = static_cast<std::uint8_t>(unit);
+    return out;
 }
 
 // Reads one text from `in` onto the end of `text`.
 void AppendText(const std::uint8_t*& in, WideString& text) {
     const std::size_t header = GetNumber(in);
-    const std::size_t length = header >> TextKindBits;
-    const auto kind = static_cast<TextKind>(header & ((1u << TextKindBits) - 1));
-    switch (kind) {
-        case Wide: {
-            const std::size_t at = text.size();
-            text.resize(at + length);
-            std::memcpy(text.data() + at, in, length * sizeof(char16_t));
-            in += length * sizeof(char16_t);
-            return;
-        }
-        case Narrow:
-            text.append(in, in + length);
-            in += length;
-            return;
-        default:
-            for (std::size_t i = 0; i < length; ++i) {
-                const std::uint8_t pair = in[i / 2];
-                text += HexUnit(i % 2 == 0 ? pair >> 4 : pair & 0x0F, kind);
-            }
-            in += (length + 1) / 2;
-            return;
+    const std::size_t length = header >> 1;
+    if ((header & 1) == 0) {
+        text.append(in, in + length);
+        in += length;
+        return;
     }
+    const std::size_t at = text.size();
+    text.resize(at + length);
+    std::memcpy(text.data() + at, in, length * sizeof(char16_t));
+    in += length * sizeof(char16_t);
 }
 
 // Whether two texts of the same length, each given in pieces that may split it anywhere, are equal; read

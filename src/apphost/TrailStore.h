@@ -7,6 +7,44 @@
 // Nothing is looked up for an entry but its template and its values among a few recent ones, and the
 // last entry's text only at equal lengths. A plain text is a message of one value. The entries read back
 // exactly as they were added.
+//
+// The bytes of one entry, in order (the names are the constants of TrailStore.cpp):
+//
+// | part        | bytes                       | what they hold                                                  |
+// |-------------|-----------------------------|-----------------------------------------------------------------|
+// | head, short | 1: 0ttfffff                 | template tt (0-3) and its numbered first value fffff (0-31)     |
+// | head, long  | 1: LongHeader (0x80)        | the template and first value follow                             |
+// |             | 1: template number          | 0-255, in the order the store met them; 0 is plain text         |
+// |             | 1: first value's tag        | a number (0-63), or NewFirst (64) and the value as a *text*     |
+// |             |                             | (absent for a template without values)                          |
+// | tags        | values / 2                  | a 4-bit tag for each later value (place 1, 2): place 1 in the   |
+// |             |                             | low half of the first byte, place 2 in its high half            |
+// | payloads    | what each tag needs, in the | tag 0-7: none, the value is the recent one at that position;    |
+// |             | order of the places         | Edited (8-11) + k: *number* prefix, *number* suffix, *text*:    |
+// |             |                             | the first prefix and last suffix characters of recent value k,  |
+// |             |                             | with the text between them;                                     |
+// |             |                             | NewValue (12): the value as a *text*                            |
+//
+// A *number* is unsigned LEB128: seven bits a byte, the lowest first, the high bit set on every byte but
+// the last. A *text* is the number length * 2 + wide, then its characters: one byte each when every
+// character is below 0x100 (wide 0), else two bytes each, as the UTF-16 units lie in memory (wide 1). An
+// entry lies whole in one block.
+//
+// What the writer (Add) and the reader (Entries) share, and both must keep:
+// - The memory. Each template has its own TemplateMemory; a later value's recent values are those of its
+//   place and of its entry's first value (its number, or FirstValues::Kept when it has none). After each
+//   entry, in the order of its places: a first value met for the first time is numbered while numbers
+//   are left; a later value found among the recent ones moves to the front, any other (edited or new) is
+//   pushed in front. The reader replays exactly this, so an entry is decoded against the memory as the
+//   writer found it, and a change to one side's steps is a change to the format.
+// - The memory learns an entry only once it is written whole: the writer looks everything up first,
+//   writes, then applies its steps (Learn), which cannot fail; a failed allocation leaves the store as
+//   it was, and the reader never sees a half-written entry.
+// - The template table: templates are numbered in the order met, plain text first, at most MaxFormsMet;
+//   the reader decodes with the writer's table. A message of any further template, or whose values do
+//   not fit its template, is stored as plain text.
+// - A repeat of the last entry (by its text, in any form) is not stored at all, so the reader has
+//   nothing to skip.
 #pragma once
 
 #include <array>

@@ -1,8 +1,8 @@
 // What the trail remembers of the values it has stored, so that most values are kept as a reference to a
 // value stored before, or as the few characters by which they differ from one. A browse of a hosting
 // server asks for the same properties of every site, and each value looks much like the one the site
-// before gave: "D:\hosting\customer000002\wwwroot" after "D:\hosting\customer000001\wwwroot". Writing
-// and reading update the memory alike, so that reading the entries back in order replays what writing saw.
+// before gave: "D:\hosting\customer000002\wwwroot" after "D:\hosting\customer000001\wwwroot". How
+// writing and reading update it alike, step for step: TrailStore.h.
 #pragma once
 
 #include <array>

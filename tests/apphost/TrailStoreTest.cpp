@@ -32,7 +32,7 @@ WideString FoundText(const WideString& path, const WideString& type, const WideS
 const std::vector<WideString> Values{
     u"", u"path", u"D:\\hosting\\customer000001\\wwwroot", u"Caf\u00e9", u"\u65e5\u672c\u8a9e\u30b5\u30a4\u30c8",
     WideString(u"a\0b", 3), u"\U0001F600 and more", WideString(300, u'x'),
-    // hexadecimal, kept two digits a byte: upper case, lower case, odd
+    // hexadecimal: upper case, lower case, odd
     u"56F052ADD1F9ED60816BCD6F6AA6CE96A5DAE4E5", u"56f052add1f9ed60816bcd6f6aa6ce96a5dae4e5", u"0123456789abcdef0",
     u"56F052ADD1F9ED60816bcd6f"};
 
