@@ -74,12 +74,17 @@ std::unique_ptr<ListingWriter> WriterFor(const Options& options, std::ostream& o
 
 // The bytes of the pipe need no decoding, so they go out as they come: a hosting server's stream is a
 // hundred megabytes, which this process then never holds, and its reader works while the agent does.
-int StreamRaw(win::launcher::AgentLaunch launch, StandardOutput& out) {
+int StreamRaw(const ChosenMachine& machine, const Options& options, win::launcher::AgentLaunch launch,
+              StandardOutput& out) {
     win::launcher::SetBinaryStandardOutput();
-    launch.onBytes = [&out](std::string_view bytes) { out.WriteNow(bytes); };
+    bool wroteNothing = true;
+    launch.onBytes = [&out, &wroteNothing](std::string_view bytes) {
+        wroteNothing = wroteNothing && bytes.empty();
+        out.WriteNow(bytes);
+    };
     const win::launcher::AgentOutcome outcome = RunAgentUntilStopped(launch);
     EndOutput(out);
-    std::cerr << AgentEndNote(outcome);
+    std::cerr << AgentEndNote(outcome) << EmptyListingNote(machine, options, outcome, wroteNothing);
     return ExitCodeOf(outcome);
 }
 
@@ -89,7 +94,7 @@ int Run(const Options& options, StandardOutput& out) {
     const ChosenMachine machine = ChooseMachine(options);
     ThrowIfInterrupted();
     win::launcher::AgentLaunch launch = LaunchOn(machine, options);
-    if (options.format == Format::Raw) return StreamRaw(std::move(launch), out);
+    if (options.format == Format::Raw) return StreamRaw(machine, options, std::move(launch), out);
     const std::unique_ptr<ListingWriter> writer = WriterFor(options, out.Stream());
     DecodedListing listing(*writer);
     launch.onBytes = [&listing](std::string_view bytes) { listing.Take(bytes); };

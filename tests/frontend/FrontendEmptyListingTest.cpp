@@ -93,12 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "MajorVersion 4"},
         EmptyCause{"ConfigMissing", [](const TempFolder& m) { m.InstallIis(10, 0); }, false,
                    "<machine>/" + ConfigPath + ": Cannot read configuration file: No such file or directory"},
-        EmptyCause{"ConfigIsAFolder",
-                   [](const TempFolder& m) {
-                       m.InstallIis(10, 0);
-                       fs::create_directories(m.Path() / ConfigPath);
-                   },
-                   false, "<machine>/" + ConfigPath + ": Cannot read configuration file: Is a directory"},
         EmptyCause{"NotWellFormed",
                    [](const TempFolder& m) {
                        m.InstallIis(10, 0);
@@ -131,6 +125,17 @@ TEST(FrontendEmptyListingConfig, NamesTheUsersFile) {
     EXPECT_EQ(run.err, "frontend: nothing listed: " + config.string() +
                            ", line 1: Configuration file is not well-formed XML: the XML declaration's version is "
                            "not 1.x (column 1)\n");
+}
+
+// The raw stream, which the frontend passes on undecoded, is empty all the same: the line comes too.
+TEST(FrontendEmptyListingConfig, TheRawFormatSaysWhyToo) {
+    TempFolder machine;
+    machine.InstallIis(10, 0);
+    machine.WriteConfig(NoItems);
+    const Finished run = RunFrontend({"--machine", machine.Dir(), "--format", "raw"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "frontend: nothing listed: the configuration has no sites\n");
 }
 
 // A listing with records says nothing more.

@@ -1,9 +1,11 @@
 // A configuration that is not well-formed XML, as a user would hand it to the frontend with --config: the
 // real agent lists nothing from it and exits with 0, as it does when the configuration system refuses the
 // file. A file in ISO-8859-1 is listed with its characters decoded.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,7 +58,10 @@ TEST_P(FrontendMalformedConfig, ListsNothingAndExitsWithZero) {
         const Finished run = List(GetParam().bytes, more);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "");
+        // The one line of an empty listing, naming the reader's refusal.
+        EXPECT_THAT(run.err, testing::StartsWith("frontend: nothing listed: "));
+        EXPECT_THAT(run.err, testing::HasSubstr(": Configuration file is not well-formed XML: "));
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
     }
 }
 

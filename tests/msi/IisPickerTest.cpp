@@ -257,6 +257,16 @@ const std::u16string kNoIis =
 
 const FailureCase kFailures[] = {
     {"NoIisInTheRegistry", [](PickerTest& test) { fs::remove(test.machine.Path() / "HKLM.reg"); }, kNoIis},
+    // The frontend refuses such a machine before it starts the agent; the picker, which has no say in the
+    // machine, learns why from the diagnosis.
+    {"ConfigurationIsAFolder",
+     [](PickerTest& test) {
+         const fs::path config = test.machine.WriteConfig("");
+         fs::remove(config);
+         fs::create_directories(config);
+     },
+     u"no IIS web sites listed: <machine>/drive_c/Windows/System32/inetsrv/config/applicationHost.config: Cannot "
+     u"read configuration file: Is a directory"},
     {"MalformedConfiguration", [](PickerTest& test) { test.machine.WriteConfig("<configuration><sites"); },
      u"no IIS web sites listed: <machine>/drive_c/Windows/System32/inetsrv/config/applicationHost.config, line "},
     // The agent lists IIS only where it may open IIS's registry key for writing.
