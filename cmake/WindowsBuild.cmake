@@ -23,30 +23,12 @@ add_custom_target(msi_ordinal64_implib DEPENDS ${msi_implib})
 add_dependencies(browse_platform msi_ordinal64_implib)
 target_link_libraries(browse_platform PUBLIC ${msi_implib})
 
-# The configuration host as an in-process COM server, registered under the admin manager's class id in
-# a test prefix. Exported by name through its .def file; the 32-bit functions are __stdcall, whose
-# decorated names the linker matches to the plain ones of the .def.
-file(GLOB server_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/confighost/windows/server/*.cpp)
-add_library(BrowseConfigHost SHARED ${server_sources} ${PROJECT_SOURCE_DIR}/confighost/windows/server/BrowseConfigHost.def)
-set_target_properties(BrowseConfigHost PROPERTIES PREFIX "")
-target_link_libraries(BrowseConfigHost PRIVATE browse_confighost)
-if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  target_link_options(BrowseConfigHost PRIVATE -Wl,--enable-stdcall-fixup)
-endif()
-
-# Prints what FormatMessageW says for every code of the POSIX message table, to compare the two.
-add_executable(print_system_messages ${PROJECT_SOURCE_DIR}/tools/print_system_messages.cpp)
-target_link_options(print_system_messages PRIVATE -municode)
-
-# The agent's exit codes when another agent runs and when no pipe is served, checked under Wine.
-file(GLOB wine_check_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/wine/windows/*.cpp)
-if(wine_check_sources)
-  add_executable(wine_checks ${wine_check_sources})
-  target_link_libraries(wine_checks PRIVATE browse_platform_frontend)
-  # Beside the agent, which it starts from its own folder.
-  set_target_properties(wine_checks PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/frontend)
-  add_dependencies(wine_checks BrowseAgent)
-endif()
+# The configuration host as a COM server DLL for the Wine tests, and the tools and test programs that
+# run under Wine: each folder builds its own, into the places the Wine tests look.
+add_subdirectory(confighost/windows/server)
+add_subdirectory(tools)
+add_subdirectory(tests/wine/windows)
+add_subdirectory(tests/msi/windows)
 
 # Both programs carry their version (the project's one version) and the application manifest, compiled
 # by windres from cmake/windows/.
@@ -62,8 +44,3 @@ function(add_program_resources target description)
 endfunction()
 add_program_resources(BrowseAgent "Lists the IIS web sites or application pools of this machine for an installer")
 add_program_resources(frontend "Lists what BrowseAgent finds, as an installer's FrontEnd does")
-
-# Reads the version and the manifest back from the built programs, as the system sees them.
-add_executable(read_resources ${PROJECT_SOURCE_DIR}/tests/wine/resources/ReadResources.cpp)
-target_link_libraries(read_resources PRIVATE version)
-target_link_options(read_resources PRIVATE -municode)

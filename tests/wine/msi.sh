@@ -10,7 +10,7 @@
 #                               IISSITE names no site; no copy of the agent stays in the temporary folder;
 #                               the product is removed afterwards
 #   msi.sh minimal ARCH         the same for a product of its own that only includes the authoring
-#                               (examples/msi/BrowseIisPicker.wxi) and adds a combo box
+#                               (msi/authoring/BrowseIisPicker.wxi) and adds a combo box
 #   msi.sh package ARCH INPUT   msi_checks.exe opens the package itself (MsiOpenPackage), runs the
 #                               actions (MsiDoAction; twice, as a dialog's Refresh would; sites and pools
 #                               in one session) and reads the rows back through a view, each column
@@ -269,10 +269,10 @@ minimal() {
     mkdir -p "$files"
     cp "${windows_build[$arch]}/msi/BrowseIisPicker.dll" "$files/"
     cp "${windows_build[x86_64]}/frontend/BrowseAgent.exe" "$files/"
-    (cd "$files" && wixl -a x64 -I "$source_dir/examples/msi" -D BrowseIisPickerDll=BrowseIisPicker.dll \
+    (cd "$files" && wixl -a x64 -I "$source_dir/msi/authoring" -D BrowseIisPickerDll=BrowseIisPicker.dll \
         -D BrowseAgentExe=BrowseAgent.exe -o "$product" "$source_dir/tests/wine/msi/minimal-product.wxs" 2>"$scratch/wixl.log") ||
         fail "wixl: $(grep -v GLib-GObject-WARNING "$scratch/wixl.log" | head -c 300)"
-    msibuild "$product" -i "$source_dir/examples/msi/ComboBox.idt" -i "$source_dir/tests/wine/msi/Dialog.idt" \
+    msibuild "$product" -i "$source_dir/msi/authoring/ComboBox.idt" -i "$source_dir/tests/wine/msi/Dialog.idt" \
         -i "$source_dir/tests/wine/msi/Control.idt" || fail "msibuild could not add the combo box"
     # Type 1, a DLL in the Binary table run in the installer's own context: no NoImpersonate (2048), which
     # ICE68 refuses for an immediate action.
