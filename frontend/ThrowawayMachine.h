@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/frontend/ThrowawayFolder.h"
+#include "frontend/ThrowawayFolder.h"
 
 namespace browse::frontend {
 

@@ -1,4 +1,4 @@
-#include "platform/frontend/ThrowawayFolder.h"
+#include "frontend/ThrowawayFolder.h"
 
 #include <stdexcept>
 
