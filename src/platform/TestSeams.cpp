@@ -110,7 +110,7 @@ void SetFailableCallObserver(std::function<void(Fault site, bool failing)> obser
 }
 
 namespace detail {
-constinit bool recordingCalls = true;
+constinit bool recordingCalls = false;
 }  // namespace detail
 
 void SetCallRecording(bool on) {

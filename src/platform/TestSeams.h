@@ -90,8 +90,8 @@ extern bool recordingCalls;
 // Calls recorded for tests, such as "Wow64DisableWow64FsRedirection" or "MsiExport64(0,16)". Nothing is
 // recorded while recording is off.
 void RecordCall(std::string_view call);
-// Recording is on unless turned off. The agent's own process turns it off: no test runs there to read
-// the records, and a large run makes a million of these calls.
+// Recording is off unless a test program turns it on (tests/support/CallRecording.cpp): no test reads the
+// records of the agent's own process, and a large run makes a million of these calls.
 void SetCallRecording(bool on);
 inline bool RecordingCalls() {
     return detail::recordingCalls;

@@ -2,8 +2,6 @@
 
 #include <malloc.h>
 
-#include "platform/TestSeams.h"
-
 namespace win {
 
 #if defined(__GLIBC__)
@@ -25,16 +23,13 @@ constexpr int KeptBlockBytes = 1 << 30;
 // hand it back to the system when freed, and trim the free top of the heap, and what comes next would
 // fault fresh pages in one by one, each a trip into the kernel for a cleared page. The process ends soon
 // after the list is written, so it keeps what it frees; the peak stays the same.
-//
-// The stand-ins record some calls for tests to read, the pipe's writes and flushes among them; no test
-// reads them in the agent's own process.
+
 void PrepareAgentProcess() {
 #if defined(__GLIBC__)
     mallopt(M_MXFAST, 0);
     mallopt(M_MMAP_THRESHOLD, KeptBlockBytes);
     mallopt(M_TRIM_THRESHOLD, KeptBlockBytes);
 #endif
-    seams::SetCallRecording(false);
 }
 
 }  // namespace win
