@@ -14,6 +14,9 @@
 namespace browse::diagnosis {
 namespace {
 
+using SystemKey = win::UniqueResource<HKEY, &::RegCloseKey>;
+using SystemHandle = win::UniqueResource<HANDLE, &::CloseHandle>;
+
 constexpr wchar_t InetStpPath[] = L"SOFTWARE\\Microsoft\\InetStp";
 constexpr char InetStpKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\InetStp";
 constexpr char NoIis[] = "no IIS 7 or later in the registry: ";
@@ -49,20 +52,18 @@ std::optional<std::string> NoIisFolder() {
 }
 
 bool TokenIsElevated() {
-    HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+    SystemHandle token;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.Put())) return false;
     TOKEN_ELEVATION elevation{};
     DWORD size = 0;
-    const BOOL answered = ::GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
-    ::CloseHandle(token);
+    const BOOL answered = ::GetTokenInformation(token.Get(), TokenElevation, &elevation, sizeof elevation, &size);
     return answered && elevation.TokenIsElevated != 0;
 }
 
 // The agent opens the IIS key for writing too: only an elevated process may.
 std::optional<std::string> NotElevated() {
-    HKEY key = nullptr;
-    const LSTATUS opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, InetStpPath, 0, KEY_READ | KEY_WRITE, &key);
-    if (opened == ERROR_SUCCESS) ::RegCloseKey(key);
+    SystemKey key;
+    const LSTATUS opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, InetStpPath, 0, KEY_READ | KEY_WRITE, key.Put());
     if (opened != ERROR_ACCESS_DENIED) return std::nullopt;
     if (!TokenIsElevated())
         return std::string(
@@ -73,15 +74,15 @@ std::optional<std::string> NotElevated() {
 }
 
 std::optional<std::string> RegistryCause() {
-    HKEY key = nullptr;
-    if (const LSTATUS opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, InetStpPath, 0, KEY_READ, &key);
+    SystemKey key;
+    if (const LSTATUS opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, InetStpPath, 0, KEY_READ, key.Put());
         opened != ERROR_SUCCESS)
         return NoIis + std::string(InetStpKey) + ": " + SystemText(static_cast<DWORD>(opened));
     DWORD major = 0;
     DWORD size = sizeof major;
     const LSTATUS queried =
-        ::RegQueryValueExW(key, L"MajorVersion", nullptr, nullptr, reinterpret_cast<BYTE*>(&major), &size);
-    ::RegCloseKey(key);
+        ::RegQueryValueExW(key.Get(), L"MajorVersion", nullptr, nullptr, reinterpret_cast<BYTE*>(&major), &size);
+    key.Reset();
     if (std::optional<std::string> why = NotElevated()) return why;
     if (queried != ERROR_SUCCESS) return NoIis + std::string(InetStpKey) + " has no MajorVersion";
     if (static_cast<LONG>(major) >= 7) return std::nullopt;
