@@ -41,15 +41,6 @@ std::vector<BrowseItem> SampleRecords() {
     return records;
 }
 
-std::string WireBytes(const WideString& text) {
-    std::string bytes;
-    for (char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
-
 std::vector<WideString> Pieces(const std::vector<BrowseItem>& records) {
     std::vector<WideString> pieces;
     for (const BrowseItem& record : records) {

@@ -34,9 +34,6 @@ private:
 // Three records of the three kinds a run produces.
 std::vector<BrowseItem> SampleRecords();
 
-// The UTF-16LE bytes the pipe carries for a text.
-std::string WireBytes(const WideString& text);
-
 // The pieces a stream of these records is sent in: text, separator, text, ...
 std::vector<WideString> Pieces(const std::vector<BrowseItem>& records);
 

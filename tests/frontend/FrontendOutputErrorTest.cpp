@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "frontend/FrontendProcess.h"
-#include "frontend/WireText.h"
+#include "support/WireText.h"
 #include "records/StreamFormat.h"
 
 namespace frontendtest {

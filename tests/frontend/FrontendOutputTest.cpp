@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frontend/FrontendProcess.h"
-#include "frontend/WireText.h"
+#include "support/WireText.h"
 #include "platform/Utf.h"
 #include "records/StreamFormat.h"
 

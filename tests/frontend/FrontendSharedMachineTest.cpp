@@ -8,7 +8,7 @@
 #include <string>
 
 #include "frontend/FrontendProcess.h"
-#include "frontend/WireText.h"
+#include "support/WireText.h"
 #include "support/Paths.h"
 
 namespace frontendtest {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/WireText.h"
+#include "support/WireText.h"
 #include "frontend/decoder/StreamDecoder.h"
 
 namespace browse::frontend {

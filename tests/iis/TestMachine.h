@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/TempMachine.h"
+
 namespace iistest {
 
 inline constexpr std::string_view RegistryHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
@@ -78,29 +80,6 @@ private:
 };
 
 // Points the platform stand-ins of this process at a machine for as long as it lives.
-class UseMachine {
-public:
-    explicit UseMachine(const std::optional<std::filesystem::path>& dir) {
-        if (const char* old = std::getenv(Variable)) old_ = old;
-        if (dir) {
-            ::setenv(Variable, dir->c_str(), 1);
-        } else {
-            ::unsetenv(Variable);
-        }
-    }
-    UseMachine(const UseMachine&) = delete;
-    UseMachine& operator=(const UseMachine&) = delete;
-    ~UseMachine() {
-        if (old_) {
-            ::setenv(Variable, old_->c_str(), 1);
-        } else {
-            ::unsetenv(Variable);
-        }
-    }
-
-private:
-    static constexpr const char* Variable = "BROWSEAGENT_MACHINE";
-    std::optional<std::string> old_;
-};
+using UseMachine = testsupport::ScopedMachineVariable;
 
 }  // namespace iistest

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "platform/InProcessServers.h"
 #include "platform/Ole32.h"
 #include "platform/TestSeams.h"
+#include "support/TempMachine.h"
 
 namespace {
 
@@ -37,21 +39,17 @@ public:
         const fs::path config = dir_ / "drive_c/Windows/System32/inetsrv/config";
         fs::create_directories(config);
         std::ofstream(config / "applicationHost.config") << "<configuration/>\n";
-        if (const char* old = std::getenv("BROWSEAGENT_MACHINE")) previous_ = old;
-        setenv("BROWSEAGENT_MACHINE", dir_.c_str(), 1);
+        variable_.emplace(dir_.string());
     }
     ~ScopedMachine() {
-        if (previous_.empty())
-            unsetenv("BROWSEAGENT_MACHINE");
-        else
-            setenv("BROWSEAGENT_MACHINE", previous_.c_str(), 1);
+        variable_.reset();
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
 
 private:
     fs::path dir_;
-    std::string previous_;
+    std::optional<testsupport::ScopedMachineVariable> variable_;
 };
 
 class ComApartmentTest : public ::testing::Test {
@@ -217,11 +215,10 @@ TEST_F(ComApartmentTest, NoManagerWithoutComOrWithoutAMachine) {
             EXPECT_EQ(CreateManager(manager), CO_E_NOTINITIALIZED);
         }
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
-        const char* old = std::getenv("BROWSEAGENT_MACHINE");
-        const std::string previous = old ? old : "";
-        unsetenv("BROWSEAGENT_MACHINE");
-        EXPECT_EQ(CreateManager(manager), REGDB_E_CLASSNOTREG);
-        if (!previous.empty()) setenv("BROWSEAGENT_MACHINE", previous.c_str(), 1);
+        {
+            testsupport::ScopedMachineVariable noMachine(std::nullopt);
+            EXPECT_EQ(CreateManager(manager), REGDB_E_CLASSNOTREG);
+        }
         EXPECT_FALSE(manager);
         CoUninitialize();
     });

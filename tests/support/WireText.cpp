@@ -1,4 +1,4 @@
-#include "frontend/WireText.h"
+#include "support/WireText.h"
 
 #include "records/StreamFormat.h"
 
