@@ -6,8 +6,8 @@
 #include <tuple>
 
 #include "frontend/FrontendProcess.h"
-#include "support/WireText.h"
 #include "records/StreamFormat.h"
+#include "support/WireText.h"
 
 namespace frontendtest {
 namespace {

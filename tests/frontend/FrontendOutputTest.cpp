@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "frontend/FrontendProcess.h"
-#include "support/WireText.h"
 #include "platform/Utf.h"
 #include "records/StreamFormat.h"
+#include "support/WireText.h"
 
 namespace frontendtest {
 namespace {

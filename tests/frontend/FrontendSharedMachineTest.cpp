@@ -8,8 +8,8 @@
 #include <string>
 
 #include "frontend/FrontendProcess.h"
-#include "support/WireText.h"
 #include "support/Paths.h"
+#include "support/WireText.h"
 
 namespace frontendtest {
 namespace {

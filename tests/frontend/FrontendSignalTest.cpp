@@ -7,9 +7,9 @@
 #include <string>
 
 #include "frontend/FrontendProcess.h"
-#include "support/WireText.h"
 #include "platform/Utf.h"
 #include "support/ManySites.h"
+#include "support/WireText.h"
 
 namespace frontendtest {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/WireText.h"
 #include "frontend/decoder/StreamDecoder.h"
+#include "support/WireText.h"
 
 namespace browse::frontend {
 namespace {
