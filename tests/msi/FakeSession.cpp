@@ -1,6 +1,6 @@
 #include "FakeSession.h"
 
-#include <algorithm>
+#include <limits>
 
 namespace pickertest {
 
@@ -37,25 +37,29 @@ bool FakeSession::HasTable(std::u16string_view table) {
 std::vector<NumberedRow> FakeSession::ListRows(std::u16string_view table, std::u16string_view property) {
     std::vector<NumberedRow> rows;
     if (!HasTable(table)) return rows;
-    for (const TableRow& entry : tables[std::u16string(table)])
-        if (entry.property == property) rows.push_back(entry.row);
-    std::sort(rows.begin(), rows.end(), [](const NumberedRow& a, const NumberedRow& b) { return a.order < b.order; });
+    const Table& rowsOfTable = tables[std::u16string(table)];
+    const std::u16string key(property);
+    for (auto it = rowsOfTable.lower_bound({key, std::numeric_limits<int>::min()});
+         it != rowsOfTable.end() && it->first.first == key; ++it)
+        rows.push_back({it->first.second, it->second.row});
     return rows;
 }
 
 void FakeSession::DeleteListRow(std::u16string_view table, std::u16string_view property, int order) {
     if (!HasTable(table)) return;
-    std::erase_if(tables[std::u16string(table)],
-                  [&](const TableRow& entry) { return entry.property == property && entry.row.order == order; });
+    tables[std::u16string(table)].erase({std::u16string(property), order});
 }
 
 void FakeSession::InsertListRow(std::u16string_view table, std::u16string_view property, const NumberedRow& row) {
     if (!HasTable(table)) throw InstallerError("MsiDatabaseOpenViewW failed (error 1615)");
-    const std::vector<NumberedRow> taken = ListRows(table, property);
-    const bool duplicate =
-        std::any_of(taken.begin(), taken.end(), [&](const NumberedRow& kept) { return kept.order == row.order; });
-    if (duplicate || refuses(row)) throw InstallerError("MsiViewModify (insert) failed (error 1627)");
-    tables[std::u16string(table)].push_back({std::u16string(property), row, false});
+    Table& rowsOfTable = tables[std::u16string(table)];
+    const std::pair<std::u16string, int> key{std::u16string(property), row.order};
+    if (rowsOfTable.contains(key) || refuses(row)) throw InstallerError("MsiViewModify (insert) failed (error 1627)");
+    rowsOfTable.emplace(key, StoredRow{row.row, false});
+}
+
+void FakeSession::AddAuthorsRow(std::u16string_view table, std::u16string_view property, const NumberedRow& row) {
+    tables[std::u16string(table)][{std::u16string(property), row.order}] = StoredRow{row.row, true};
 }
 
 std::optional<std::string> FakeSession::ReadBinary(std::u16string_view name) {

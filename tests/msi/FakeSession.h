@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "msi/InstallerSession.h"
@@ -14,11 +15,12 @@ namespace pickertest {
 
 class FakeSession : public win::installer::Session {
 public:
-    struct TableRow {
-        std::u16string property;
-        win::installer::NumberedRow row;
+    // A row as the table keeps it, under its property and order.
+    struct StoredRow {
+        win::installer::ListRow row;
         bool persistent = false;  // the author's own row, in the package file
     };
+    using Table = std::map<std::pair<std::u16string, int>, StoredRow>;
 
     // A package with a ComboBox and a ListBox table and no Binary row.
     FakeSession() = default;
@@ -26,8 +28,8 @@ public:
     std::map<std::u16string, std::u16string> properties;
     std::vector<std::u16string> log;
     std::vector<std::u16string> errors;
-    // The package's list tables, rows in the order they were added.
-    std::map<std::u16string, std::vector<TableRow>> tables{{u"ComboBox", {}}, {u"ListBox", {}}};
+    // The package's list tables.
+    std::map<std::u16string, Table> tables{{u"ComboBox", {}}, {u"ListBox", {}}};
     std::map<std::u16string, std::string> binary;
     // The failure seam of inserts: a row it answers true for is refused as the table would refuse it.
     // By default, as the installer does, a row without a value (the Value column takes no empty text).
@@ -46,6 +48,8 @@ public:
                        const win::installer::NumberedRow& row) override;
     std::optional<std::string> ReadBinary(std::u16string_view name) override;
 
+    // A persistent row of the package's own.
+    void AddAuthorsRow(std::u16string_view table, std::u16string_view property, const win::installer::NumberedRow& row);
     // The rows of `property` in `table` in Order, without their numbers; empty for a table the package
     // does not have.
     std::vector<win::installer::ListRow> Rows(std::u16string_view table, std::u16string_view property);

@@ -185,8 +185,8 @@ TEST_F(PickerTest, ASiteWithoutANameIsLeftOutWithANoteAndTheRestIsListed) {
 
 // The author's own rows (a persistent "Create a new site") stay through any number of runs, first.
 TEST_F(PickerTest, TheAuthorsOwnRowsStayAndThePickersComeAfterThem) {
-    session.tables[u"ComboBox"].push_back({u"IISSITE", {1, {u"new", u"Create a new site"}}, true});
-    session.tables[u"ComboBox"].push_back({u"IISAPPPOOL", {1, {u"pool", u"Someone else's row"}}, true});
+    session.AddAuthorsRow(u"ComboBox", u"IISSITE", {1, {u"new", u"Create a new site"}});
+    session.AddAuthorsRow(u"ComboBox", u"IISAPPPOOL", {1, {u"pool", u"Someone else's row"}});
     for (int run = 0; run < 2; ++run) {
         List();
         const std::vector<NumberedRow> rows = session.ListRows(u"ComboBox", u"IISSITE");
