@@ -34,6 +34,14 @@ std::filesystem::path Nested(std::filesystem::path path, std::size_t minPathLeng
 
 }  // namespace
 
+std::string IisRegistry(unsigned major, unsigned minor) {
+    char values[160];
+    std::snprintf(values, sizeof values, "\"MajorVersion\"=dword:%08x\r\n\"MinorVersion\"=dword:%08x\r\n", major,
+                  minor);
+    return std::string("Windows Registry Editor Version 5.00\r\n\r\n") +
+           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\InetStp]\r\n" + values;
+}
+
 TempMachine::TempMachine(std::size_t minPathLength) : root_(FreshFolder()), path_(Nested(root_, minPathLength)) {}
 
 TempMachine::~TempMachine() {
@@ -59,11 +67,7 @@ std::filesystem::path TempMachine::WriteRegistry(std::string_view bytes) const {
 }
 
 void TempMachine::InstallIis(unsigned major, unsigned minor) const {
-    char values[160];
-    std::snprintf(values, sizeof values, "\"MajorVersion\"=dword:%08x\r\n\"MinorVersion\"=dword:%08x\r\n", major,
-                  minor);
-    WriteRegistry(std::string("Windows Registry Editor Version 5.00\r\n\r\n") +
-                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\InetStp]\r\n" + values);
+    WriteRegistry(IisRegistry(major, minor));
     std::filesystem::create_directories(path_ / "drive_c/Windows/System32/inetsrv");
 }
 

@@ -10,6 +10,9 @@
 
 namespace testsupport {
 
+// HKEY_LOCAL_MACHINE's export with the IIS key and its two version values as DWORDs.
+std::string IisRegistry(unsigned major, unsigned minor);
+
 class TempMachine {
 public:
     // A new, empty machine folder. With `minPathLength`, the folder is nested until its path is at
