@@ -23,6 +23,7 @@ using browse::picker::ListIisItems;
 using browse::picker::PickerKind;
 using pickertest::FakeSession;
 using pickertest::PickerTest;
+using pickertest::WithMachine;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using win::installer::ListRow;
@@ -242,13 +243,6 @@ struct FailureCase {
     std::function<void(PickerTest&)> arrange;
     std::u16string error;
 };
-
-std::u16string WithMachine(std::u16string text, const std::string& machine) {
-    const std::u16string placeholder = u"<machine>";
-    const std::size_t at = text.find(placeholder);
-    if (at != std::u16string::npos) text.replace(at, placeholder.size(), win::Utf8ToUtf16(machine));
-    return text;
-}
 
 class PickerFailureTest : public PickerTest, public testing::WithParamInterface<FailureCase> {};
 

@@ -156,10 +156,7 @@ TEST_P(CheckTest, PassesOnlyForAListedItemAndOtherwiseSaysWhy) {
         EXPECT_THAT(session.errors, IsEmpty());
         return;
     }
-    std::u16string expected = GetParam().error;
-    const std::size_t at = expected.find(u"<machine>");
-    if (at != std::u16string::npos) expected.replace(at, 9, win::Utf8ToUtf16(machine.Dir()));
-    EXPECT_THAT(session.errors, ElementsAre(expected));
+    EXPECT_THAT(session.errors, ElementsAre(pickertest::WithMachine(GetParam().error, machine.Dir())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Picker, CheckTest, testing::ValuesIn(kChecks),

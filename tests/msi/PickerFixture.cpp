@@ -19,6 +19,13 @@ std::string DemoConfig() {
                     "drive_c/Windows/System32/inetsrv/config/applicationHost.config");
 }
 
+std::u16string WithMachine(std::u16string text, const std::string& machine) {
+    const std::u16string placeholder = u"<machine>";
+    const std::size_t at = text.find(placeholder);
+    if (at != std::u16string::npos) text.replace(at, placeholder.size(), win::Utf8ToUtf16(machine));
+    return text;
+}
+
 PickerTest::PickerTest() {
     machine.InstallIis(10, 0);
     machine.WriteConfig(DemoConfig());

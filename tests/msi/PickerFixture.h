@@ -31,6 +31,9 @@ namespace pickertest {
 std::string ReadFile(const std::filesystem::path& path);
 std::string DemoConfig();
 
+// `text` with "<machine>" standing for the machine folder `machine`: the diagnosis's lines name it.
+std::u16string WithMachine(std::u16string text, const std::string& machine);
+
 // Public members: the failure cases arrange the fixture from outside.
 class PickerTest : public testing::Test {
 public:
