@@ -5,24 +5,30 @@
 
 #include <optional>
 
-#include "AgentRun.h"
 #include "iis/ExpectedRecords.h"
+#include "iis/RecordLines.h"
+#include "iis/TestMachine.h"
+#include "support/AgentRun.h"
+#include "support/Paths.h"
 
 namespace iistest {
 namespace {
 
 using ::testing::ElementsAre;
+using testsupport::AgentRun;
+using testsupport::RunAgent;
+using AgentMode = testsupport::ListingMode;
 using ::testing::IsEmpty;
 
 TEST(AgentEdgeTest, TextsAndCertificatesPassThePipeUnchanged) {
     TestMachine machine;
     machine.WriteRegistry(IisRegistry(10, 0));
-    machine.CopyConfig(DataFile("iis/edge-sites.config"));
+    machine.CopyConfig(testpaths::TestData() + "/iis/edge-sites.config");
     const std::string name = "Shop & Co $ \"Main\" Café \xF0\x9F\x98\x80";
 
-    const AgentRun sites = RunBrowseAgent(machine, AgentMode::Sites);
-    EXPECT_EQ(sites.exitCode, 0);
-    EXPECT_THAT(sites.records,
+    const AgentRun sites = RunAgent(machine, AgentMode::Sites);
+    EXPECT_EQ(sites.outcome.exitCode, 0);
+    EXPECT_THAT(RecordLines(sites),
                 ElementsAre(SiteRecord({.id = 12,
                                         .name = name,
                                         .physicalPath = "C:\\Sites\\Café $shop",
@@ -34,10 +40,10 @@ TEST(AgentEdgeTest, TextsAndCertificatesPassThePipeUnchanged) {
                             AppRecord(12, "/api/v1", name + "/api/v1", "%SystemDrive%\\api"),
                             SiteRecord({.id = 13, .name = "", .physicalPath = "C:\\nameless"})));
 
-    const AgentRun pools = RunBrowseAgent(machine, AgentMode::AppPools);
-    EXPECT_EQ(pools.exitCode, 0);
-    EXPECT_THAT(pools.records, ElementsAre(PoolRecord("Pool $1 & \"two\"", "Started", "", "Classic"),
-                                           PoolRecord("Stopped pool", "Stopped", "v4.0", "Integrated")));
+    const AgentRun pools = RunAgent(machine, AgentMode::AppPools);
+    EXPECT_EQ(pools.outcome.exitCode, 0);
+    EXPECT_THAT(RecordLines(pools), ElementsAre(PoolRecord("Pool $1 & \"two\"", "Started", "", "Classic"),
+                                                PoolRecord("Stopped pool", "Stopped", "v4.0", "Integrated")));
 }
 
 // The third site's id does not fit a signed 32-bit number: the run ends there, and what it listed
@@ -53,11 +59,11 @@ TEST(AgentEdgeTest, RunEndingAtTheThirdSiteWritesTheFirstTwo) {
       <site name="C" id="3000000000"><application path="/"><virtualDirectory path="/" physicalPath="C:\c" /></application></site>
       <site name="D" id="4" />
     </sites></system.applicationHost></configuration>)");
-    const AgentRun run = RunBrowseAgent(machine, AgentMode::Sites);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_THAT(run.records, ElementsAre(SiteRecord({.id = 1, .name = "A", .physicalPath = "C:\\a"}),
-                                         AppRecord(1, "/app", "A/app", "C:\\app"),
-                                         SiteRecord({.id = 2, .name = "B", .physicalPath = "C:\\b"})));
+    const AgentRun run = RunAgent(machine, AgentMode::Sites);
+    EXPECT_EQ(run.outcome.exitCode, 0);
+    EXPECT_THAT(RecordLines(run), ElementsAre(SiteRecord({.id = 1, .name = "A", .physicalPath = "C:\\a"}),
+                                              AppRecord(1, "/app", "A/app", "C:\\app"),
+                                              SiteRecord({.id = 2, .name = "B", .physicalPath = "C:\\b"})));
 }
 
 struct QuietMachine {
@@ -88,10 +94,10 @@ TEST_P(QuietMachineTest, AgentConnectsWritesNothingAndExitsWithZero) {
     if (c.config) machine.WriteConfig(*c.config);
     if (c.readOnlyRegistry) machine.MakeRegistryReadOnly();
     for (AgentMode mode : {AgentMode::Sites, AgentMode::AppPools}) {
-        const AgentRun run = RunBrowseAgent(machine, mode);
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_TRUE(run.connected);
-        EXPECT_THAT(run.bytes, IsEmpty());
+        const AgentRun run = RunAgent(machine, mode);
+        EXPECT_EQ(run.outcome.exitCode, 0);
+        EXPECT_TRUE(run.outcome.connected);
+        EXPECT_THAT(run.outcome.bytes, IsEmpty());
     }
 }
 

@@ -5,13 +5,19 @@
 
 #include <algorithm>
 
-#include "AgentRun.h"
 #include "iis/ExpectedRecords.h"
+#include "iis/RecordLines.h"
+#include "iis/TestMachine.h"
+#include "support/AgentRun.h"
+#include "support/Paths.h"
 
 namespace iistest {
 namespace {
 
 using ::testing::ElementsAre;
+using testsupport::AgentRun;
+using testsupport::RunAgent;
+using AgentMode = testsupport::ListingMode;
 
 struct RealWorldCase {
     const char* file;
@@ -28,8 +34,8 @@ protected:
     AgentRun Browse(const std::string& file, AgentMode mode) {
         TestMachine machine;
         machine.WriteRegistry(IisRegistry(10, 0));
-        machine.CopyConfig(DataFile("realworld/" + file));
-        return RunBrowseAgent(machine, mode);
+        machine.CopyConfig(testpaths::TestData() + "/realworld/" + file);
+        return RunAgent(machine, mode);
     }
 };
 
@@ -40,19 +46,21 @@ long Separators(const std::string& record) {
 TEST_P(RealWorldTest, ListsInBothModes) {
     const RealWorldCase& c = GetParam();
     const AgentRun sites = Browse(c.file, AgentMode::Sites);
-    EXPECT_EQ(sites.exitCode, 0);
-    EXPECT_TRUE(sites.connected);
-    ASSERT_EQ(sites.records.size(), c.siteRunRecords);
-    EXPECT_EQ(sites.records.front().rfind("3|", 0), 0u);
-    for (const std::string& record : sites.records) {
+    EXPECT_EQ(sites.outcome.exitCode, 0);
+    EXPECT_TRUE(sites.outcome.connected);
+    const std::vector<std::string> siteLines = RecordLines(sites);
+    ASSERT_EQ(siteLines.size(), c.siteRunRecords);
+    EXPECT_EQ(siteLines.front().rfind("3|", 0), 0u);
+    for (const std::string& record : siteLines) {
         EXPECT_EQ(Separators(record), 12) << record;
         EXPECT_TRUE(record.rfind("3|", 0) == 0 || record.rfind("4|-1|", 0) == 0) << record;
     }
 
     const AgentRun pools = Browse(c.file, AgentMode::AppPools);
-    EXPECT_EQ(pools.exitCode, 0);
-    ASSERT_EQ(pools.records.size(), c.pools);
-    for (const std::string& record : pools.records) {
+    EXPECT_EQ(pools.outcome.exitCode, 0);
+    const std::vector<std::string> poolLines = RecordLines(pools);
+    ASSERT_EQ(poolLines.size(), c.pools);
+    for (const std::string& record : poolLines) {
         EXPECT_EQ(Separators(record), 12) << record;
         EXPECT_EQ(record.rfind("2|-1||", 0), 0u) << record;
         EXPECT_EQ(record.find("???"), std::string::npos) << record;
@@ -71,7 +79,7 @@ class RealWorldRecordsTest : public RealWorldTest {};
 
 TEST_F(RealWorldRecordsTest, HostingServerWithDefaultsElements) {
     const std::string file = "02-c1982-hosting-3sites.config";
-    EXPECT_THAT(Browse(file, AgentMode::Sites).records,
+    EXPECT_THAT(RecordLines(Browse(file, AgentMode::Sites)),
                 ElementsAre(SiteRecord({.id = 1,
                                         .name = "Default Web Site",
                                         .physicalPath = "%SystemDrive%\\inetpub\\wwwroot",
@@ -86,7 +94,7 @@ TEST_F(RealWorldRecordsTest, HostingServerWithDefaultsElements) {
                                         .physicalPath = "C:\\vhosts\\ikinci.com\\http",
                                         .http = "*:80:ikinci.com$*:80:www.ikinci.com"})));
     // Pools without their own runtime version or pipeline mode take those of applicationPoolDefaults.
-    EXPECT_THAT(Browse(file, AgentMode::AppPools).records,
+    EXPECT_THAT(RecordLines(Browse(file, AgentMode::AppPools)),
                 ElementsAre(PoolRecord("DefaultAppPool", "Started", "v4.0", "Integrated"),
                             PoolRecord(".NET v4.5 Classic", "Started", "v4.0", "Classic"),
                             PoolRecord(".NET v4.5", "Started", "v4.0", "Integrated"),
@@ -96,19 +104,19 @@ TEST_F(RealWorldRecordsTest, HostingServerWithDefaultsElements) {
 
 TEST_F(RealWorldRecordsTest, HostableWebCoreWithEmptyAddresses) {
     const std::string file = "03-hwcconsole.config";
-    EXPECT_THAT(Browse(file, AgentMode::Sites).records,
+    EXPECT_THAT(RecordLines(Browse(file, AgentMode::Sites)),
                 ElementsAre(SiteRecord({.id = 1,
                                         .name = "WebSite",
                                         .physicalPath = "%systemdrive%\\inetpub\\wwwroot",
                                         .http = ":5000:localhost$:5000:127.0.0.1"})));
-    EXPECT_THAT(Browse(file, AgentMode::AppPools).records,
+    EXPECT_THAT(RecordLines(Browse(file, AgentMode::AppPools)),
                 ElementsAre(PoolRecord("DefaultAppPool", "Started", "", "Integrated")));
 }
 
 TEST_F(RealWorldRecordsTest, SiteNamedInChinese) {
     const std::string file = "05-oa-cjk-sitename-iisexpress.config";
     EXPECT_THAT(
-        Browse(file, AgentMode::Sites).records,
+        RecordLines(Browse(file, AgentMode::Sites)),
         ElementsAre(
             SiteRecord(
                 {.id = 1, .name = "WebSite1", .physicalPath = "%IIS_SITES_HOME%\\WebSite1", .http = ":8080:localhost"}),
@@ -116,7 +124,7 @@ TEST_F(RealWorldRecordsTest, SiteNamedInChinese) {
                         .name = "OA企业办公系统",
                         .physicalPath = "E:\\-\\OA企业办公系统",
                         .http = "*:14986:localhost"})));
-    EXPECT_THAT(Browse(file, AgentMode::AppPools).records,
+    EXPECT_THAT(RecordLines(Browse(file, AgentMode::AppPools)),
                 ElementsAre(PoolRecord("Clr4IntegratedAppPool", "Started", "v4.0", "Integrated"),
                             PoolRecord("Clr4ClassicAppPool", "Started", "v4.0", "Classic"),
                             PoolRecord("Clr2IntegratedAppPool", "Started", "v2.0", "Integrated"),
@@ -127,7 +135,7 @@ TEST_F(RealWorldRecordsTest, SiteNamedInChinese) {
 // Bindings after applications in the file; an https binding whose certificate the file does not carry.
 TEST_F(RealWorldRecordsTest, HttpsOnlySiteWithADirectoryAndASecondApplication) {
     const std::string file = "06-supernova-ssl.config";
-    EXPECT_THAT(Browse(file, AgentMode::Sites).records,
+    EXPECT_THAT(RecordLines(Browse(file, AgentMode::Sites)),
                 ElementsAre(SiteRecord({.id = 1,
                                         .name = "Supernova",
                                         .physicalPath = "D:\\resources\\web",
@@ -135,7 +143,7 @@ TEST_F(RealWorldRecordsTest, HttpsOnlySiteWithADirectoryAndASecondApplication) {
                                         .certificates = "\\"}),
                             DirRecord(1, "/cdn", "Supernova/cdn", "D:\\resources\\ftp"),
                             AppRecord(1, "/api", "Supernova/api", "D:\\resources\\web\\api")));
-    EXPECT_THAT(Browse(file, AgentMode::AppPools).records,
+    EXPECT_THAT(RecordLines(Browse(file, AgentMode::AppPools)),
                 ElementsAre(PoolRecord("DefaultAppPool", "Started", "", "Classic")));
 }
 
@@ -144,7 +152,8 @@ TEST_F(RealWorldRecordsTest, HttpsOnlySiteWithADirectoryAndASecondApplication) {
 TEST_F(RealWorldRecordsTest, ProductionServerSitesAndNestedApplications) {
     const AgentRun run = Browse("01-nciocpl-pubslocator-6sites.config", AgentMode::Sites);
     std::vector<std::string> sites;
-    std::copy_if(run.records.begin(), run.records.end(), std::back_inserter(sites),
+    const std::vector<std::string> lines = RecordLines(run);
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(sites),
                  [](const std::string& record) { return record.rfind("3|", 0) == 0; });
     EXPECT_THAT(sites, ElementsAre(SiteRecord({.id = 1,
                                                .name = "pubsprod.lmbps.com",
@@ -184,7 +193,7 @@ TEST_F(RealWorldRecordsTest, ProductionServerSitesAndNestedApplications) {
                                                .certificates = "\\"})));
     const std::string sharePoint = "C:\\Program Files\\Common Files\\Microsoft Shared\\Web Server Extensions\\14\\";
     EXPECT_THAT(
-        run.records,
+        lines,
         ::testing::IsSupersetOf(
             {AppRecord(1, "/m/ncipl", "pubsprod.lmbps.com/m/ncipl", "E:\\pubsprod\\m\\ncipl"),
              DirRecord(1, "/ncipl/pubimages", "pubsprod.lmbps.com/ncipl/pubimages",

@@ -7,6 +7,7 @@
 
 #include "platform/Utf.h"
 #include "records/BrowseItem.h"
+#include "support/AgentRun.h"
 
 namespace iistest {
 
@@ -39,6 +40,11 @@ inline std::vector<std::string> RecordLinesFromStream(const std::string& bytes) 
     }
     lines.push_back(RecordLine(record));
     return lines;
+}
+
+// The records of the stream of a run of the real agent.
+inline std::vector<std::string> RecordLines(const testsupport::AgentRun& run) {
+    return RecordLinesFromStream(run.outcome.bytes);
 }
 
 }  // namespace iistest
