@@ -7,6 +7,7 @@
 #include "confighost/ConfigLoader.h"
 #include "confighost/ConfigPath.h"
 #include "confighost/ElementObject.h"
+#include "confighost/HostFaults.h"
 #include "confighost/LoadErrorInfo.h"
 
 namespace confighost {
@@ -15,7 +16,7 @@ AdminManager::AdminManager(std::filesystem::path configFile) : configFile_(std::
 
 // The path is checked before the section name, and both before the file is read.
 win::HRESULT AdminManager::GetAdminSection(win::BSTR sectionName, win::BSTR path, win::IAppHostElement** section) {
-    if (win::HRESULT answer; SeamAnswered(win::seams::Fault::GetAdminSection, section, answer)) return answer;
+    if (win::HRESULT answer; SeamAnswered(faults::GetAdminSection, section, answer)) return answer;
     if (section == nullptr) return win::E_POINTER;
     *section = nullptr;
     if (!IsApplicationHostPath(BstrView(path))) return win::E_INVALIDARG;

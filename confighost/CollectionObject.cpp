@@ -5,17 +5,16 @@
 #include "confighost/CollectionIndex.h"
 #include "confighost/ComResults.h"
 #include "confighost/ElementObject.h"
+#include "confighost/HostFaults.h"
 
 namespace confighost {
-
-using win::seams::Fault;
 
 CollectionObject::CollectionObject(SharedDocument document, NodeId owner)
     : document_(std::move(document)), owner_(owner) {}
 
 // An armed SucceedEmpty seam leaves the count unwritten, as a call that produced nothing.
 win::HRESULT CollectionObject::get_Count(win::DWORD* count) {
-    if (win::HRESULT answer; SeamAnswered(Fault::GetCount, static_cast<win::DWORD*>(nullptr), answer)) return answer;
+    if (win::HRESULT answer; SeamAnswered(faults::GetCount, static_cast<win::DWORD*>(nullptr), answer)) return answer;
     if (count == nullptr) return win::E_POINTER;
     *count = document_->At(owner_).itemCount;
     return win::S_OK;
@@ -23,7 +22,7 @@ win::HRESULT CollectionObject::get_Count(win::DWORD* count) {
 
 // A non-integer index is a bad argument; an integer outside the collection is not found.
 win::HRESULT CollectionObject::get_Item(win::VARIANT index, win::IAppHostElement** element) {
-    if (win::HRESULT answer; SeamAnswered(Fault::GetItem, element, answer)) return answer;
+    if (win::HRESULT answer; SeamAnswered(faults::GetItem, element, answer)) return answer;
     if (element == nullptr) return win::E_POINTER;
     *element = nullptr;
     const CollectionIndex position = ReadCollectionIndex(index);

@@ -1,14 +1,13 @@
 // How the host's methods hand out their results: BSTRs made with SysAllocString, new objects, and the
-// answers of an armed test seam.
+// answers of an armed failure seam (its sites are in HostFaults.h).
 #pragma once
 
 #include <new>
-#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "platform/OleAut32.h"
-#include "platform/TestSeams.h"
+#include "seams/FaultSite.h"
 
 namespace confighost {
 
@@ -34,17 +33,15 @@ win::HRESULT ReturnNew(Interface** out, Args&&... args) {
     return win::S_OK;
 }
 
-// Whether the test seam of `site` answers the call, with `answer` the answer; false when the call goes
-// on. FaultMode::Fail fails with E_FAIL and writes nothing; FaultMode::SucceedEmpty succeeds with an
-// empty result (a null pointer, VT_EMPTY), or writes nothing when `out` is null. A flag and an out
-// argument rather than an optional answer, which every host call would build and read back.
+// Asks the seam of a host method; when a test armed it, true with `answer` the method's result:
+// FaultMode::Fail fails with E_FAIL and writes nothing; FaultMode::SucceedEmpty succeeds with an empty
+// result (a null pointer, VT_EMPTY), or writes nothing when `out` is null.
 template <typename Out>
-bool SeamAnswered(win::seams::Fault site, Out* out, win::HRESULT& answer) {
-    if (!win::seams::CountFailableCall(site)) return false;
-    const std::optional<win::seams::FaultMode> mode = win::seams::ArmedAnswer(site);
-    if (!mode) return false;
+bool SeamAnswered(seams::FaultSite& site, Out* out, win::HRESULT& answer) {
+    seams::FaultMode armed;
+    if (!seams::Armed(site, armed)) return false;
     answer = win::S_OK;
-    if (*mode == win::seams::FaultMode::Fail)
+    if (armed == seams::FaultMode::Fail)
         answer = win::E_FAIL;
     else if (out != nullptr)
         *out = Out{};

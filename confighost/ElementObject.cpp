@@ -5,18 +5,17 @@
 #include "confighost/BstrView.h"
 #include "confighost/CollectionObject.h"
 #include "confighost/ComResults.h"
+#include "confighost/HostFaults.h"
 #include "confighost/PropertyObject.h"
 #include "confighost/PropertyResolver.h"
 
 namespace confighost {
 
-using win::seams::Fault;
-
 ElementObject::ElementObject(SharedDocument document, NodeId node) : document_(std::move(document)), node_(node) {}
 
 // A section element is named by its section; any other by its XML element name.
 win::HRESULT ElementObject::get_Name(win::BSTR* name) {
-    if (win::HRESULT answer; SeamAnswered(Fault::ElementGetName, name, answer)) return answer;
+    if (win::HRESULT answer; SeamAnswered(faults::ElementGetName, name, answer)) return answer;
     if (name == nullptr) return win::E_POINTER;
     const Node& node = document_->At(node_);
     const std::u16string_view section = SectionName(node.kind);
@@ -25,7 +24,7 @@ win::HRESULT ElementObject::get_Name(win::BSTR* name) {
 
 // Elements whose kind has no collection answer success with no collection.
 win::HRESULT ElementObject::get_Collection(win::IAppHostElementCollection** collection) {
-    if (win::HRESULT answer; SeamAnswered(Fault::GetCollection, collection, answer)) return answer;
+    if (win::HRESULT answer; SeamAnswered(faults::GetCollection, collection, answer)) return answer;
     if (collection == nullptr) return win::E_POINTER;
     *collection = nullptr;
     if (ItemElementName(document_->At(node_).kind).empty()) return win::S_OK;
@@ -33,7 +32,7 @@ win::HRESULT ElementObject::get_Collection(win::IAppHostElementCollection** coll
 }
 
 win::HRESULT ElementObject::GetElementByName(win::BSTR name, win::IAppHostElement** element) {
-    if (win::HRESULT answer; SeamAnswered(Fault::GetElementByName, element, answer)) return answer;
+    if (win::HRESULT answer; SeamAnswered(faults::GetElementByName, element, answer)) return answer;
     if (element == nullptr) return win::E_POINTER;
     *element = nullptr;
     const NodeId child = FindChild(BstrView(name));
@@ -50,7 +49,7 @@ NodeId ElementObject::FindChild(std::u16string_view name) const {
 }
 
 win::HRESULT ElementObject::GetPropertyByName(win::BSTR name, win::IAppHostProperty** property) {
-    if (win::HRESULT answer; SeamAnswered(Fault::GetPropertyByName, property, answer)) return answer;
+    if (win::HRESULT answer; SeamAnswered(faults::GetPropertyByName, property, answer)) return answer;
     if (property == nullptr) return win::E_POINTER;
     *property = nullptr;
     const std::optional<ResolvedProperty> resolved = ResolveProperty(*document_, node_, BstrView(name));

@@ -3,11 +3,10 @@
 #include <utility>
 
 #include "confighost/ComResults.h"
+#include "confighost/HostFaults.h"
 #include "confighost/PropertyValue.h"
 
 namespace confighost {
-
-using win::seams::Fault;
 
 PropertyObject::PropertyObject(SharedDocument document, const ResolvedProperty& property)
     : document_(std::move(document)), property_(property) {}
@@ -18,13 +17,13 @@ win::HRESULT PropertyObject::get_Name(win::BSTR* name) {
 }
 
 win::HRESULT PropertyObject::get_Value(win::VARIANT* value) {
-    if (win::HRESULT answer; SeamAnswered(Fault::GetValue, value, answer)) return answer;
+    if (win::HRESULT answer; SeamAnswered(faults::GetValue, value, answer)) return answer;
     if (value == nullptr) return win::E_POINTER;
     return WriteTypedValue(property_, value);
 }
 
 win::HRESULT PropertyObject::get_StringValue(win::BSTR* value) {
-    if (win::HRESULT answer; SeamAnswered(Fault::GetStringValue, value, answer)) return answer;
+    if (win::HRESULT answer; SeamAnswered(faults::GetStringValue, value, answer)) return answer;
     if (value == nullptr) return win::E_POINTER;
     return WriteStringForm(property_, value);
 }

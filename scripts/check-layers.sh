@@ -14,10 +14,14 @@ layers=(
   # The stream's format, which any FrontEnd takes alone: the standard library only.
   "src/records/StreamFormat.h|-"
   "src/records|records/ platform/WinTypes.h"
+  # The failure seam and the call records: the standard library only. Only the stand-ins and the host ask
+  # it, so that the Windows programs that ship carry none of it.
+  "src/seams|seams/"
   "src/platform|platform/ !platform/frontend/ !platform/host/"
+  "src/platform/posix|platform/ seams/ !platform/frontend/ !platform/host/"
   "src/platform/frontend|platform/ !platform/host/"
   "src/platform/host|platform/ !platform/frontend/"
-  "confighost|confighost/ platform/ !platform/frontend/"
+  "confighost|confighost/ seams/ platform/ !platform/frontend/"
   "src/errors|errors/ platform/ !platform/frontend/ !platform/host/"
   "src/apphost|apphost/ errors/ records/ platform/ !platform/frontend/ !platform/host/"
   "src/iis|iis/ apphost/ errors/ records/ platform/ !platform/frontend/ !platform/host/"

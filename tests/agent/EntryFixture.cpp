@@ -1,23 +1,24 @@
 #include "agent/EntryFixture.h"
 
 #include "agent/PipeOutput.h"
-#include "platform/TestSeams.h"
 #include "platform/posix/CommandLine.h"
 #include "platform/posix/PipeClient.h"
+#include "seams/CallRecording.h"
+#include "seams/FaultSite.h"
 
 namespace browse::testing {
 
 FakeBrowser::~FakeBrowser() {
-    win::seams::RecordCall("~FakeBrowser");
+    seams::RecordCall("~FakeBrowser");
 }
 
 int FakeBrowser::BrowseSites(ItemList& items) {
-    win::seams::RecordCall("BrowseSites");
+    seams::RecordCall("BrowseSites");
     return Browse(items);
 }
 
 int FakeBrowser::BrowseAppPools(ItemList& items) {
-    win::seams::RecordCall("BrowseAppPools");
+    seams::RecordCall("BrowseAppPools");
     return Browse(items);
 }
 
@@ -52,7 +53,7 @@ std::vector<WideString> Pieces(const std::vector<BrowseItem>& records) {
 
 std::vector<std::string> CallsNamed(const std::vector<std::string>& prefixes) {
     std::vector<std::string> calls;
-    for (const std::string& call : win::seams::RecordedCalls()) {
+    for (const std::string& call : seams::RecordedCalls()) {
         for (const std::string& prefix : prefixes) {
             if (call.compare(0, prefix.size(), prefix) != 0) continue;
             calls.push_back(call);
@@ -64,15 +65,15 @@ std::vector<std::string> CallsNamed(const std::vector<std::string>& prefixes) {
 
 EntryTest::EntryTest() {
     PipeHandle.Reset();
-    win::seams::ClearRecordedCalls();
-    win::seams::ResetFaults();
+    seams::ClearRecordedCalls();
+    seams::ResetFaults();
 }
 
 EntryTest::~EntryTest() {
     PipeHandle.Reset();
     win::posix::OverrideCommandLine(std::nullopt);
     win::posix::SetAfterPipeWriteHook({});
-    win::seams::ResetFaults();
+    seams::ResetFaults();
 }
 
 void EntryTest::Serve() {

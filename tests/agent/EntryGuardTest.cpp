@@ -5,7 +5,8 @@
 #include "agent/HandleHolder.h"
 #include "agent/PipeOutput.h"
 #include "platform/Kernel32.h"
-#include "platform/TestSeams.h"
+#include "platform/posix/Faults.h"
+#include "seams/FaultSite.h"
 
 namespace browse::testing {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(EntryTest, InstanceEventExistsForTheWholeRunAndGoesWithIt) {
 
 TEST_F(EntryTest, ComThatDoesNotStartIsNotStoppedAndTheRunGoesOn) {
     Serve();
-    win::seams::ArmFault(win::seams::Fault::CoInitialize);
+    seams::ArmFault(win::posix::faults::CoInitialize);
     EXPECT_EQ(RunEntry(SampleRecords()), 0);
     EXPECT_EQ(CallsNamed({"CoInitialize", "CoUninitialize", "BrowseSites"}), (Calls{"CoInitialize", "BrowseSites"}));
     EXPECT_FALSE(ReadStream().empty());

@@ -4,7 +4,7 @@
 
 #include "agent/HandleHolder.h"
 #include "platform/Kernel32.h"
-#include "platform/TestSeams.h"
+#include "seams/CallRecording.h"
 #include "support/TempMachine.h"
 
 namespace browse {
@@ -64,7 +64,7 @@ TEST_F(HandleHolderTest, CloseEmptiesTheHolderAndMayBeRepeated) {
 
 // CreateFileW's failure value is no handle to the pipe's holder: it is empty, and lets go of nothing.
 TEST_F(HandleHolderTest, FileHolderTakesTheInvalidValueForNoHandle) {
-    win::seams::ClearRecordedCalls();
+    seams::ClearRecordedCalls();
     {
         FileHandleHolder pipe;
         pipe.Reset(win::INVALID_HANDLE_VALUE);
@@ -75,7 +75,7 @@ TEST_F(HandleHolderTest, FileHolderTakesTheInvalidValueForNoHandle) {
         pipe.Reset(win::INVALID_HANDLE_VALUE);
         EXPECT_FALSE(Exists(u"a"));
     }
-    EXPECT_EQ(win::seams::RecordedCalls(), std::vector<std::string>{});
+    EXPECT_EQ(seams::RecordedCalls(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "apphost/AppHostAdmin.h"
 #include "apphost/MessageTrail.h"
 #include "confighost/ConfigHost.h"
+#include "confighost/HostFaults.h"
 #include "errors/FormatComError.h"
 #include "platform/Ole32.h"
-#include "platform/TestSeams.h"
+#include "platform/posix/Faults.h"
+#include "seams/FaultSite.h"
 
 namespace apphosttest {
 namespace {
@@ -18,11 +20,10 @@ using apphosttest::PrintTo;
 using browse::AppHostAdmin;
 using browse::MakeConfigPath;
 using browse::MessageTrail;
+using seams::ArmFault;
+using seams::FaultMode;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using win::seams::ArmFault;
-using win::seams::Fault;
-using win::seams::FaultMode;
 
 constexpr char16_t CreateFailed[] = u"[ERR] IIS A.H.A. Admin Manager could be initialized.";
 constexpr char16_t NotInstantiated[] = u"[ERR] IAppHostManager not instantiated!";
@@ -99,20 +100,20 @@ class AdminCreationFailureTest : public AppHostAdminTest, public testing::WithPa
 TEST_P(AdminCreationFailureTest, LeavesAUsableObjectWithoutManager) {
     WriteConfig();
     if (GetParam().stopCom) win::CoUninitialize();
-    if (GetParam().armFault) ArmFault(Fault::CoCreateInstance, 1, GetParam().mode);
+    if (GetParam().armFault) ArmFault(win::posix::faults::CoCreateInstance, 1, GetParam().mode);
 
     const AppHostAdmin admin;
     EXPECT_EQ(admin.Manager(), nullptr);
     EXPECT_THAT(MessageTrail(), ElementsAre(CreateFailed));
-    const auto creations = win::seams::CallCount(Fault::CoCreateInstance);
+    const auto creations = seams::CallCount(win::posix::faults::CoCreateInstance);
 
     // Never retried: every lookup answers null with its own message, a copy as well.
     EXPECT_FALSE(admin.GetSection(SitesSection, u"MACHINE/WEBROOT/APPHOST"));
     const AppHostAdmin copy = admin;
     EXPECT_FALSE(copy.GetSection(PoolsSection, u"Site1"));
     EXPECT_THAT(MessageTrail(), ElementsAre(CreateFailed, NotInstantiated));
-    EXPECT_EQ(win::seams::CallCount(Fault::CoCreateInstance), creations);
-    EXPECT_EQ(win::seams::CallCount(Fault::GetAdminSection), 0u);
+    EXPECT_EQ(seams::CallCount(win::posix::faults::CoCreateInstance), creations);
+    EXPECT_EQ(seams::CallCount(confighost::faults::GetAdminSection), 0u);
     if (GetParam().stopCom) win::CoInitialize(nullptr);
 }
 
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Causes, AdminCreationFailureTest,
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(AppHostAdminTest, NotInstantiatedIsRecordedAgainAfterAnotherMessage) {
-    ArmFault(Fault::CoCreateInstance);
+    ArmFault(win::posix::faults::CoCreateInstance);
     const AppHostAdmin admin;
     admin.GetSection(SitesSection, u"MACHINE/WEBROOT/APPHOST");
     browse::AddTrailMessage(u"[INFO] between");
@@ -149,7 +150,7 @@ TEST_F(AppHostAdminTest, CopiesShareOneManagerReleasedWithTheLast) {
     original.reset();
     EXPECT_EQ(confighost::LiveObjectCount(), before);
     // The object that `assigned` created itself is the only other manager ever made.
-    EXPECT_EQ(win::seams::CallCount(Fault::CoCreateInstance), 2u);
+    EXPECT_EQ(seams::CallCount(win::posix::faults::CoCreateInstance), 2u);
 }
 
 struct SectionFailureCase {
@@ -194,7 +195,7 @@ TEST_F(AppHostAdminTest, MalformedConfigurationIsAFailedSection) {
 TEST_F(AppHostAdminTest, RefusedSectionThroughTheSeam) {
     WriteConfig();
     const AppHostAdmin admin;
-    ArmFault(Fault::GetAdminSection);
+    ArmFault(confighost::faults::GetAdminSection);
     EXPECT_FALSE(admin.GetSection(SitesSection, u"MACHINE/WEBROOT/APPHOST"));
     ASSERT_EQ(MessageTrail().size(), 1u);
     EXPECT_THAT(MessageTrail()[0], BeginsWith(u" COM Error [0x8"));
@@ -208,7 +209,7 @@ TEST_F(AppHostAdminTest, RefusedSectionThroughTheSeam) {
 TEST_F(AppHostAdminTest, SectionThatSucceedsEmptyIsNullWithoutMessage) {
     WriteConfig();
     const AppHostAdmin admin;
-    ArmFault(Fault::GetAdminSection, 1, FaultMode::SucceedEmpty);
+    ArmFault(confighost::faults::GetAdminSection, 1, FaultMode::SucceedEmpty);
     EXPECT_FALSE(admin.GetSection(SitesSection, u"MACHINE/WEBROOT/APPHOST"));
     EXPECT_THAT(MessageTrail(), IsEmpty());
 }
@@ -217,10 +218,10 @@ TEST_F(AppHostAdminTest, ArgumentThatCannotBeAllocatedRaisesOutOfMemory) {
     WriteConfig();
     const AppHostAdmin admin;
     for (unsigned nth : {1u, 2u}) {  // the section name, then the full path
-        ArmFault(Fault::BstrAlloc, nth);
+        ArmFault(win::posix::faults::BstrAlloc, nth);
         EXPECT_EQ(ComErrorOf([&] { admin.GetSection(SitesSection, u"MACHINE/WEBROOT/APPHOST"); }), win::E_OUTOFMEMORY)
             << "allocation " << nth;
-        EXPECT_EQ(win::seams::CallCount(Fault::GetAdminSection), 0u);
+        EXPECT_EQ(seams::CallCount(confighost::faults::GetAdminSection), 0u);
     }
     EXPECT_THAT(MessageTrail(), IsEmpty());
 }

@@ -9,7 +9,8 @@
 #include "apphost/CollectionWalk.h"
 #include "apphost/MessageTrail.h"
 #include "confighost/ConfigHost.h"
-#include "platform/TestSeams.h"
+#include "confighost/HostFaults.h"
+#include "seams/FaultSite.h"
 
 namespace apphosttest {
 namespace {
@@ -17,12 +18,11 @@ namespace {
 using apphosttest::PrintTo;
 using browse::ApplyPredicate;
 using browse::MessageTrail;
+using seams::ArmFault;
+using seams::CallCount;
+using seams::FaultMode;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using win::seams::ArmFault;
-using win::seams::CallCount;
-using win::seams::Fault;
-using win::seams::FaultMode;
 
 constexpr char16_t NoCollection[] = u"[WARN] Tried to apply predicate to inexistent element collection.";
 
@@ -45,12 +45,12 @@ class WalkTest : public ConfigHostTest {};
 TEST_F(WalkTest, VisitsEveryElementInIndexOrder) {
     const ElementRef sites = Section();
     for (bool answer : {true, false}) {  // what the predicate answers does not steer the walk
-        win::seams::ResetFaults();
+        seams::ResetFaults();
         std::vector<std::u16string> names;
         ApplyPredicate(sites, NamePredicate{&names, 0, answer});
         EXPECT_THAT(names, ElementsAre(u"Default Web Site", u"Second", u"Caf\u00E9 \U0001F600"));
-        EXPECT_EQ(CallCount(Fault::GetCount), 1u);
-        EXPECT_EQ(CallCount(Fault::GetItem), 3u);
+        EXPECT_EQ(CallCount(confighost::faults::GetCount), 1u);
+        EXPECT_EQ(CallCount(confighost::faults::GetItem), 3u);
     }
     EXPECT_THAT(MessageTrail(), IsEmpty());
 }
@@ -74,12 +74,12 @@ TEST_F(WalkTest, EmptyCollectionCallsNothingAndRecordsNothing) {
         win::UniqueBstr name(win::SysAllocString(u"bindings"));
         ASSERT_EQ(site->GetElementByName(name.Get(), emptyBindings.Put()), win::S_OK);
     }
-    win::seams::ResetFaults();
+    seams::ResetFaults();
     std::vector<std::u16string> names;
     ApplyPredicate(emptyBindings, NamePredicate{&names});
     EXPECT_THAT(names, IsEmpty());
-    EXPECT_EQ(CallCount(Fault::GetCount), 1u);
-    EXPECT_EQ(CallCount(Fault::GetItem), 0u);
+    EXPECT_EQ(CallCount(confighost::faults::GetCount), 1u);
+    EXPECT_EQ(CallCount(confighost::faults::GetItem), 0u);
     EXPECT_THAT(MessageTrail(), IsEmpty());
 }
 
@@ -94,7 +94,7 @@ TEST_F(WalkTest, ElementWithoutCollectionWarnsOncePerWalk) {
     ApplyPredicate(ftpServer, NamePredicate{&names});
     EXPECT_THAT(names, IsEmpty());
     EXPECT_THAT(MessageTrail(), ElementsAre(NoCollection));
-    EXPECT_EQ(CallCount(Fault::GetCount), 0u);
+    EXPECT_EQ(CallCount(confighost::faults::GetCount), 0u);
 }
 
 TEST_F(WalkTest, NullParentRaisesPointerErrorAndVisitsNothing) {
@@ -106,7 +106,7 @@ TEST_F(WalkTest, NullParentRaisesPointerErrorAndVisitsNothing) {
 
 struct WalkFaultCase {
     const char* what;
-    Fault fault;
+    seams::FaultSite& fault;
     unsigned nth;
     FaultMode mode;
     std::vector<std::u16string> visited;
@@ -118,7 +118,7 @@ class WalkFaultTest : public WalkTest, public testing::WithParamInterface<WalkFa
 TEST_P(WalkFaultTest, GoesOnWithWhatItHas) {
     const WalkFaultCase& c = GetParam();
     const ElementRef sites = Section();
-    win::seams::ResetFaults();
+    seams::ResetFaults();
     ArmFault(c.fault, c.nth, c.mode);
     std::vector<std::u16string> names;
     ApplyPredicate(sites, NamePredicate{&names});
@@ -128,25 +128,26 @@ TEST_P(WalkFaultTest, GoesOnWithWhatItHas) {
     } else {
         EXPECT_THAT(MessageTrail(), IsEmpty());
     }
-    EXPECT_LE(CallCount(Fault::GetCount), 1u);
+    EXPECT_LE(CallCount(confighost::faults::GetCount), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Seams, WalkFaultTest,
-    testing::Values(WalkFaultCase{"CollectionFails", Fault::GetCollection, 1, FaultMode::Fail, {}, true},
-                    WalkFaultCase{"NoCollectionGiven", Fault::GetCollection, 1, FaultMode::SucceedEmpty, {}, true},
+    testing::Values(WalkFaultCase{"CollectionFails", confighost::faults::GetCollection, 1, FaultMode::Fail, {}, true},
+                    WalkFaultCase{
+                        "NoCollectionGiven", confighost::faults::GetCollection, 1, FaultMode::SucceedEmpty, {}, true},
                     // A count that cannot be read counts as none.
-                    WalkFaultCase{"CountFails", Fault::GetCount, 1, FaultMode::Fail, {}, false},
-                    WalkFaultCase{"NoCountGiven", Fault::GetCount, 1, FaultMode::SucceedEmpty, {}, false},
+                    WalkFaultCase{"CountFails", confighost::faults::GetCount, 1, FaultMode::Fail, {}, false},
+                    WalkFaultCase{"NoCountGiven", confighost::faults::GetCount, 1, FaultMode::SucceedEmpty, {}, false},
                     // An element that cannot be fetched is visited as null, and the walk goes on.
                     WalkFaultCase{"ItemFails",
-                                  Fault::GetItem,
+                                  confighost::faults::GetItem,
                                   2,
                                   FaultMode::Fail,
                                   {u"Default Web Site", u"<null>", u"Caf\u00E9 \U0001F600"},
                                   false},
                     WalkFaultCase{"NoItemGiven",
-                                  Fault::GetItem,
+                                  confighost::faults::GetItem,
                                   2,
                                   FaultMode::SucceedEmpty,
                                   {u"Default Web Site", u"<null>", u"Caf\u00E9 \U0001F600"},
@@ -165,7 +166,7 @@ TEST_F(WalkTest, PredicateThatRaisesEndsTheWalk) {
     // The first element's result stays; the third is never fetched. The fixture checks that the
     // element, the collection and the copies were all let go.
     EXPECT_THAT(names, ElementsAre(u"Default Web Site", u"Second"));
-    EXPECT_EQ(CallCount(Fault::GetItem), 2u);
+    EXPECT_EQ(CallCount(confighost::faults::GetItem), 2u);
 }
 
 TEST_F(WalkTest, PredicateIsCopiedNotShared) {

@@ -3,18 +3,18 @@
 #include "apphost/MessageTrail.h"
 #include "confighost/ConfigHost.h"
 #include "errors/FormatComError.h"
-#include "platform/TestSeams.h"
+#include "seams/FaultSite.h"
 
 namespace apphosttest {
 
 void ConfigHostTest::SetUp() {
-    win::seams::ResetFaults();
+    seams::ResetFaults();
     browse::ClearMessageTrailForTesting();
     liveObjectsBefore_ = confighost::LiveObjectCount();
 }
 
 void ConfigHostTest::TearDown() {
-    win::seams::ResetFaults();
+    seams::ResetFaults();
     EXPECT_EQ(confighost::LiveObjectCount(), liveObjectsBefore_) << "a configuration object was not released";
 }
 

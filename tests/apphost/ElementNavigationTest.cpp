@@ -6,7 +6,9 @@
 #include "ConfigHostFixture.h"
 #include "apphost/ElementNavigation.h"
 #include "apphost/MessageTrail.h"
-#include "platform/TestSeams.h"
+#include "confighost/HostFaults.h"
+#include "platform/posix/Faults.h"
+#include "seams/FaultSite.h"
 
 namespace apphosttest {
 namespace {
@@ -16,13 +18,12 @@ using browse::GetChildElement;
 using browse::GetElementName;
 using browse::MessageTrail;
 using browse::SplitText;
+using seams::ArmFault;
+using seams::CallCount;
+using seams::FaultMode;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
-using win::seams::ArmFault;
-using win::seams::CallCount;
-using win::seams::Fault;
-using win::seams::FaultMode;
 
 constexpr char16_t CannotAccess[] = u"[ERR] Cannot access Element.";
 constexpr char16_t NullInput[] = u"[ERR] Received NULL element as input parameter, aborting..";
@@ -73,7 +74,7 @@ TEST_P(ChildPathTest, WalksThePathSegmentBySegment) {
     const ChildCase& c = GetParam();
     const ElementRef site = Site();
     browse::ClearMessageTrailForTesting();
-    win::seams::ResetFaults();
+    seams::ResetFaults();
 
     const ElementRef child = GetChildElement(site, c.path);
 
@@ -87,7 +88,7 @@ TEST_P(ChildPathTest, WalksThePathSegmentBySegment) {
     if (c.notFound) trail.push_back(NotFound(c.notFound));
     if (c.cannotAccess) trail.push_back(CannotAccess);
     EXPECT_EQ(MessageTrail(), trail);
-    EXPECT_EQ(CallCount(Fault::GetElementByName), c.lookups);
+    EXPECT_EQ(CallCount(confighost::faults::GetElementByName), c.lookups);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,7 +131,7 @@ TEST_P(ChildRefusalTest, RecordsWhereTheWalkStopped) {
     const RefusalCase& c = GetParam();
     const ElementRef site = Site();
     browse::ClearMessageTrailForTesting();
-    ArmFault(Fault::GetElementByName, c.nth, c.mode);
+    ArmFault(confighost::faults::GetElementByName, c.nth, c.mode);
 
     EXPECT_FALSE(GetChildElement(site, u"ftpServer/security"));
 
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConfigHostTest, SegmentThatCannotBeAllocatedRaisesOutOfMemory) {
     const ElementRef site = Site();
     for (unsigned nth : {1u, 2u}) {  // the inner segment, then the last one, with the inner element held
-        ArmFault(Fault::BstrAlloc, nth);
+        ArmFault(win::posix::faults::BstrAlloc, nth);
         EXPECT_EQ(ComErrorOf([&] { GetChildElement(site, u"ftpServer/security"); }), win::E_OUTOFMEMORY)
             << "allocation " << nth;
     }
@@ -181,11 +182,11 @@ TEST_F(ConfigHostTest, NullElementHasNoNameAndRaisesPointerError) {
 TEST_F(ConfigHostTest, UnreadableNameIsEmptyWithoutMessage) {
     const ElementRef site = Site();
     for (FaultMode mode : {FaultMode::Fail, FaultMode::SucceedEmpty}) {
-        ArmFault(Fault::ElementGetName, 1, mode);
+        ArmFault(confighost::faults::ElementGetName, 1, mode);
         EXPECT_EQ(GetElementName(site), u"");
     }
     // The host cannot allocate the name it would give.
-    ArmFault(Fault::BstrAlloc);
+    ArmFault(win::posix::faults::BstrAlloc);
     EXPECT_EQ(GetElementName(site), u"");
     EXPECT_THAT(MessageTrail(), IsEmpty());
 }

@@ -10,7 +10,9 @@
 #include "apphost/MessageTrail.h"
 #include "apphost/PropertyAccess.h"
 #include "confighost/ConfigHost.h"
-#include "platform/TestSeams.h"
+#include "confighost/HostFaults.h"
+#include "platform/posix/Faults.h"
+#include "seams/FaultSite.h"
 
 namespace apphosttest {
 namespace {
@@ -21,11 +23,10 @@ using browse::MessageTrail;
 using browse::NullValue;
 using browse::VariantToInt;
 using browse::VariantToText;
+using seams::ArmFault;
+using seams::FaultMode;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using win::seams::ArmFault;
-using win::seams::Fault;
-using win::seams::FaultMode;
 
 WideString Info(const WideString& path, const WideString& elementName) {
     return u"[INFO] Trying to get '" + path + u"' property of '" + elementName + u"' element.";
@@ -177,7 +178,7 @@ TEST_F(PropertyTest, NullValueIsMadeNullAgainOnEveryCall) {
 
 struct ReadFailureCase {
     const char* what;
-    Fault fault;
+    seams::FaultSite& fault;
     FaultMode mode;
     bool asString;
     win::VARTYPE type;
@@ -200,18 +201,20 @@ TEST_P(ReadFailureTest, GivesAnEmptyValueAndRecordsIt) {
     EXPECT_THAT(MessageTrail(), ElementsAre(Info(u"name", u"site"), Found(u"name", c.type, u"")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seams, ReadFailureTest,
-    testing::Values(
-        ReadFailureCase{"ValueFails", Fault::GetValue, FaultMode::Fail, false, win::VT_EMPTY},
-        ReadFailureCase{"ValueGivesNothing", Fault::GetValue, FaultMode::SucceedEmpty, false, win::VT_EMPTY},
-        ReadFailureCase{"StringFails", Fault::GetStringValue, FaultMode::Fail, true, win::VT_BSTR},
-        ReadFailureCase{"StringGivesNothing", Fault::GetStringValue, FaultMode::SucceedEmpty, true, win::VT_BSTR}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Seams, ReadFailureTest,
+                         testing::Values(ReadFailureCase{"ValueFails", confighost::faults::GetValue, FaultMode::Fail,
+                                                         false, win::VT_EMPTY},
+                                         ReadFailureCase{"ValueGivesNothing", confighost::faults::GetValue,
+                                                         FaultMode::SucceedEmpty, false, win::VT_EMPTY},
+                                         ReadFailureCase{"StringFails", confighost::faults::GetStringValue,
+                                                         FaultMode::Fail, true, win::VT_BSTR},
+                                         ReadFailureCase{"StringGivesNothing", confighost::faults::GetStringValue,
+                                                         FaultMode::SucceedEmpty, true, win::VT_BSTR}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(PropertyTest, RefusedPropertyIsNullValue) {
     const ElementRef site = Site();
-    ArmFault(Fault::GetPropertyByName);
+    ArmFault(confighost::faults::GetPropertyByName);
     const Value value(GetPropertyValue(site, u"name", false));
     EXPECT_EQ(value->vt, win::VT_NULL);
     EXPECT_THAT(MessageTrail(), ElementsAre(Info(u"name", u"site")));
@@ -221,7 +224,7 @@ TEST_F(PropertyTest, PropertyLookupThatGivesNothingRaisesPointerError) {
     const ElementRef site = Site();
     for (bool asString : {false, true}) {
         browse::ClearMessageTrailForTesting();
-        ArmFault(Fault::GetPropertyByName, 1, FaultMode::SucceedEmpty);
+        ArmFault(confighost::faults::GetPropertyByName, 1, FaultMode::SucceedEmpty);
         EXPECT_EQ(ComErrorOf([&] { GetPropertyValue(site, u"ftpServer/security/ssl/controlChannelPolicy", asString); }),
                   win::E_POINTER);
         EXPECT_THAT(MessageTrail(), ElementsAre(Info(u"ftpServer/security/ssl/controlChannelPolicy", u"site")));
@@ -230,7 +233,7 @@ TEST_F(PropertyTest, PropertyLookupThatGivesNothingRaisesPointerError) {
 
 TEST_F(PropertyTest, UnreadableElementNameLeavesItEmptyInTheTrail) {
     const ElementRef site = Site();
-    ArmFault(Fault::ElementGetName);
+    ArmFault(confighost::faults::ElementGetName);
     const Value value(GetPropertyValue(site, u"id", false));
     EXPECT_EQ(value->vt, win::VT_UI4);
     EXPECT_THAT(MessageTrail(), ElementsAre(Info(u"id", u""), Found(u"id", win::VT_UI4, u"1")));
@@ -238,7 +241,7 @@ TEST_F(PropertyTest, UnreadableElementNameLeavesItEmptyInTheTrail) {
 
 TEST_F(PropertyTest, ValueWithoutTextFormRaisesAtlExceptionAfterTheTry) {
     const ElementRef site = Site();
-    ArmFault(Fault::VariantChangeType, 0);
+    ArmFault(win::posix::faults::VariantChangeType, 0);
     try {
         GetPropertyValue(site, u"id", false);
         ADD_FAILURE() << "no CAtlException was raised";
@@ -250,7 +253,7 @@ TEST_F(PropertyTest, ValueWithoutTextFormRaisesAtlExceptionAfterTheTry) {
 
 TEST_F(PropertyTest, CopyThatCannotBeMadeRaisesComError) {
     const ElementRef site = Site();
-    ArmFault(Fault::VariantCopy, 0);
+    ArmFault(win::posix::faults::VariantCopy, 0);
     // The copy handed to the caller is the last step: both messages are already there.
     EXPECT_TRUE(win::FAILED(ComErrorOf([&] { GetPropertyValue(site, u"name", true); })));
     EXPECT_THAT(MessageTrail(), ElementsAre(Info(u"name", u"site"), Found(u"name", win::VT_BSTR, u"Default Web Site")));
@@ -266,8 +269,8 @@ TEST_F(PropertyTest, EachBstrAllocationFailureIsHandled) {
     for (bool asString : {false, true}) {
         bool raised = false;
         for (unsigned nth = 1;; ++nth) {
-            win::seams::ResetFaults();
-            ArmFault(Fault::BstrAlloc, nth);
+            seams::ResetFaults();
+            ArmFault(win::posix::faults::BstrAlloc, nth);
             try {
                 const Value value(GetPropertyValue(site, u"ftpServer/security/ssl/controlChannelPolicy", asString));
             } catch (const win::_com_error& error) {
@@ -277,7 +280,7 @@ TEST_F(PropertyTest, EachBstrAllocationFailureIsHandled) {
                 EXPECT_EQ(error.m_hr, win::E_OUTOFMEMORY) << "allocation " << nth;
             }
             EXPECT_EQ(confighost::LiveObjectCount(), live) << "allocation " << nth;
-            if (win::seams::CallCount(Fault::BstrAlloc) < nth) break;
+            if (seams::CallCount(win::posix::faults::BstrAlloc) < nth) break;
         }
         EXPECT_TRUE(raised) << "asString " << asString;
     }
@@ -289,22 +292,22 @@ TEST_F(PropertyTest, EveryFailingCallReleasesEverything) {
     const long live = confighost::LiveObjectCount();
     for (bool asString : {false, true}) {
         for (unsigned long long nth = 1;; ++nth) {
-            win::seams::ResetFaults();
-            win::seams::ArmNthFailableCall(nth);
+            seams::ResetFaults();
+            seams::ArmNthFailableCall(nth);
             try {
                 const Value value(GetPropertyValue(site, u"ftpServer/security/ssl/controlChannelPolicy", asString));
             } catch (const win::_com_error&) {
             } catch (const win::CAtlException&) {
             }
             EXPECT_EQ(confighost::LiveObjectCount(), live) << "failing call " << nth;
-            if (win::seams::FailableCallCount() < nth) break;
+            if (seams::FailableCallCount() < nth) break;
         }
     }
 }
 
 TEST_F(PropertyTest, PropertyNameThatCannotBeAllocatedRaisesOutOfMemory) {
     const ElementRef site = Site();
-    ArmFault(Fault::BstrAlloc, 0);
+    ArmFault(win::posix::faults::BstrAlloc, 0);
     EXPECT_EQ(ComErrorOf([&] { GetPropertyValue(site, u"name", false); }), win::E_OUTOFMEMORY);
 }
 
@@ -372,16 +375,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ConversionSeamTest : public testing::Test {
 protected:
-    void SetUp() override { win::seams::ResetFaults(); }
-    void TearDown() override { win::seams::ResetFaults(); }
+    void SetUp() override { seams::ResetFaults(); }
+    void TearDown() override { seams::ResetFaults(); }
 };
 
 TEST_F(ConversionSeamTest, IntIsTakenWithoutCoercion) {
     win::UniqueVariant value;
     Typed(win::VT_INT, 1234)(value);
-    win::seams::ArmFault(Fault::VariantChangeType, 0);
+    seams::ArmFault(win::posix::faults::VariantChangeType, 0);
     EXPECT_EQ(VariantToInt(value.Get()), 1234);
-    EXPECT_EQ(win::seams::CallCount(Fault::VariantChangeType), 0u);
+    EXPECT_EQ(seams::CallCount(win::posix::faults::VariantChangeType), 0u);
 }
 
 // Some OLE Automations (Wine's) cast an unsigned value above the signed range to a negative VT_INT, so
@@ -390,17 +393,17 @@ TEST_F(ConversionSeamTest, UnsignedAboveTheSignedRangeIsRefusedBeforeTheCoercion
     win::UniqueVariant above;
     Typed(win::VT_UI4, 2147483648)(above);
     EXPECT_EQ(ComErrorOf([&] { VariantToInt(above.Get()); }), win::DISP_E_OVERFLOW);
-    EXPECT_EQ(win::seams::CallCount(Fault::VariantChangeType), 0u);
+    EXPECT_EQ(seams::CallCount(win::posix::faults::VariantChangeType), 0u);
     win::UniqueVariant fits;
     Typed(win::VT_UI4, 2147483647)(fits);
     EXPECT_EQ(VariantToInt(fits.Get()), 2147483647);
-    EXPECT_EQ(win::seams::CallCount(Fault::VariantChangeType), 1u);
+    EXPECT_EQ(seams::CallCount(win::posix::faults::VariantChangeType), 1u);
 }
 
 TEST_F(ConversionSeamTest, FailedCoercionRaisesItsHresult) {
     win::UniqueVariant value;
     SetBstr(value, u"42");
-    win::seams::ArmFault(Fault::VariantChangeType, 0);
+    seams::ArmFault(win::posix::faults::VariantChangeType, 0);
     EXPECT_TRUE(win::FAILED(ComErrorOf([&] { VariantToInt(value.Get()); })));
     try {
         VariantToText(value.Get());

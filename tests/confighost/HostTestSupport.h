@@ -14,7 +14,7 @@
 #include "platform/AppHostInterfaces.h"
 #include "platform/ComError.h"
 #include "platform/Holders.h"
-#include "platform/TestSeams.h"
+#include "seams/FaultSite.h"
 
 namespace hosttest {
 
@@ -78,9 +78,9 @@ std::optional<std::u16string> TakeErrorDescription();
 // information a failed call left for the thread too (a caller takes it with GetErrorInfo).
 class HostTest : public ::testing::Test {
 protected:
-    void SetUp() override { win::seams::ResetFaults(); }
+    void SetUp() override { seams::ResetFaults(); }
     void TearDown() override {
-        win::seams::ResetFaults();
+        seams::ResetFaults();
         win::SetErrorInfo(0, nullptr);
         EXPECT_EQ(confighost::LiveObjectCount(), 0) << "a host object was not released";
     }

@@ -1,16 +1,18 @@
-// The host's test seams: each method fails, or succeeds without a result, when a test arms it.
+// The host's failure seams: each method fails, or succeeds without a result, when a test arms it.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "HostTestSupport.h"
+#include "confighost/HostFaults.h"
+#include "platform/posix/Faults.h"
+#include "seams/FaultSite.h"
 
 namespace hosttest {
 namespace {
 
-using win::seams::Fault;
-using win::seams::FaultMode;
+using seams::FaultMode;
 
 // What a call wrote to its out-parameter.
 enum class Written { Nothing, Empty, Result };
@@ -77,13 +79,13 @@ Outcome CallCount(const Objects& o) {
 
 struct SeamCase {
     const char* name;
-    Fault fault;
+    seams::FaultSite& fault;
     std::function<Outcome(const Objects&)> call;
     Written whenEmpty;  // what SucceedEmpty leaves
 };
 
 const SeamCase Cases[] = {
-    {"GetAdminSection", Fault::GetAdminSection,
+    {"GetAdminSection", confighost::faults::GetAdminSection,
      [](const Objects& o) {
          return CallOut<win::IAppHostElement>([&](win::IAppHostElement** out) {
              win::UniqueBstr name = Bstr(SitesSection);
@@ -92,7 +94,7 @@ const SeamCase Cases[] = {
          });
      },
      Written::Empty},
-    {"GetElementByName", Fault::GetElementByName,
+    {"GetElementByName", confighost::faults::GetElementByName,
      [](const Objects& o) {
          return CallOut<win::IAppHostElement>([&](win::IAppHostElement** out) {
              win::UniqueBstr name = Bstr(u"bindings");
@@ -100,7 +102,7 @@ const SeamCase Cases[] = {
          });
      },
      Written::Empty},
-    {"GetPropertyByName", Fault::GetPropertyByName,
+    {"GetPropertyByName", confighost::faults::GetPropertyByName,
      [](const Objects& o) {
          return CallOut<win::IAppHostProperty>([&](win::IAppHostProperty** out) {
              win::UniqueBstr name = Bstr(u"name");
@@ -108,16 +110,16 @@ const SeamCase Cases[] = {
          });
      },
      Written::Empty},
-    {"get_Name", Fault::ElementGetName,
+    {"get_Name", confighost::faults::ElementGetName,
      [](const Objects& o) { return CallBstr([&](win::BSTR* out) { return o.site->get_Name(out); }); }, Written::Empty},
-    {"get_Collection", Fault::GetCollection,
+    {"get_Collection", confighost::faults::GetCollection,
      [](const Objects& o) {
          return CallOut<win::IAppHostElementCollection>(
              [&](win::IAppHostElementCollection** out) { return o.sites->get_Collection(out); });
      },
      Written::Empty},
-    {"get_Count", Fault::GetCount, CallCount, Written::Nothing},
-    {"get_Item", Fault::GetItem,
+    {"get_Count", confighost::faults::GetCount, CallCount, Written::Nothing},
+    {"get_Item", confighost::faults::GetItem,
      [](const Objects& o) {
          return CallOut<win::IAppHostElement>([&](win::IAppHostElement** out) {
              win::VARIANT index{};
@@ -126,8 +128,8 @@ const SeamCase Cases[] = {
          });
      },
      Written::Empty},
-    {"get_Value", Fault::GetValue, CallValue, Written::Empty},
-    {"get_StringValue", Fault::GetStringValue,
+    {"get_Value", confighost::faults::GetValue, CallValue, Written::Empty},
+    {"get_StringValue", confighost::faults::GetStringValue,
      [](const Objects& o) { return CallBstr([&](win::BSTR* out) { return o.property->get_StringValue(out); }); },
      Written::Empty},
 };
@@ -159,12 +161,12 @@ TEST_F(SeamTest, EachMethodAnswersItsArmedFault) {
         EXPECT_EQ(normal.hr, win::S_OK);
         EXPECT_EQ(normal.written, Written::Result);
 
-        win::seams::ArmFault(c.fault, 1, FaultMode::Fail);
+        seams::ArmFault(c.fault, 1, FaultMode::Fail);
         const Outcome failed = c.call(objects_);
         EXPECT_EQ(failed.hr, win::E_FAIL);
         EXPECT_EQ(failed.written, Written::Nothing);
 
-        win::seams::ArmFault(c.fault, 1, FaultMode::SucceedEmpty);
+        seams::ArmFault(c.fault, 1, FaultMode::SucceedEmpty);
         const Outcome empty = c.call(objects_);
         EXPECT_EQ(empty.hr, win::S_OK);
         EXPECT_EQ(empty.written, c.whenEmpty);
@@ -176,7 +178,7 @@ TEST_F(SeamTest, EachMethodAnswersItsArmedFault) {
 }
 
 TEST_F(SeamTest, TheNthCallFails) {
-    win::seams::ArmFault(Fault::GetItem, 2);
+    seams::ArmFault(confighost::faults::GetItem, 2);
     win::VARIANT index{};
     index.vt = win::VT_UI4;
     Element first;
@@ -198,7 +200,7 @@ TEST_F(SeamTest, ABstrThatCannotBeAllocatedIsOutOfMemory) {
         [&] { return CallValue(objects_); },
     };
     for (const auto& call : calls) {
-        win::seams::ArmFault(Fault::BstrAlloc);
+        seams::ArmFault(win::posix::faults::BstrAlloc);
         const Outcome outcome = call();
         EXPECT_EQ(outcome.hr, win::E_OUTOFMEMORY);
         EXPECT_EQ(outcome.written, Written::Nothing);
@@ -214,7 +216,7 @@ TEST_F(SeamTest, ANonAsciiValueThatCannotBeAllocatedIsOutOfMemory) {
     ASSERT_EQ(GetProperty(site, u"name", name), win::S_OK);
     const auto stringValue = [&](win::BSTR* out) { return name->get_StringValue(out); };
 
-    win::seams::ArmFault(Fault::BstrAlloc);
+    seams::ArmFault(win::posix::faults::BstrAlloc);
     const Outcome failed = CallBstr(stringValue);
     EXPECT_EQ(failed.hr, win::E_OUTOFMEMORY);
     EXPECT_EQ(failed.written, Written::Nothing);

@@ -8,9 +8,10 @@
 
 #include "TestErrorInfo.h"
 #include "errors/FormatComError.h"
-#include "platform/TestSeams.h"
 #include "platform/Utf.h"
+#include "platform/posix/Faults.h"
 #include "platform/posix/SystemMessages.h"
+#include "seams/FaultSite.h"
 #include "support/allocation/FailingAllocation.h"
 
 namespace {
@@ -38,7 +39,7 @@ std::u16string Compose(const Example& e) {
     std::optional<testing_com::TestErrorInfo> info;
     if (e.description) info.emplace(*e.description);
     const _com_error error(hr, info ? &*info : nullptr, true);
-    if (e.failure == Failure::ReplacementBuffer) seams::ArmFault(seams::Fault::LocalAlloc, 0);
+    if (e.failure == Failure::ReplacementBuffer) seams::ArmFault(win::posix::faults::LocalAlloc, 0);
     if (e.failure == Failure::Composing) allocfail::FailAllocation(1);
     std::u16string text = e.form == Form::Hresult ? FormatComError(hr) : FormatComError(error);
     allocfail::Disarm();

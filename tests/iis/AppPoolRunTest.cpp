@@ -5,7 +5,8 @@
 
 #include "ExpectedRecords.h"
 #include "IisRunFixture.h"
-#include "platform/TestSeams.h"
+#include "confighost/HostFaults.h"
+#include "seams/FaultSite.h"
 
 namespace iistest {
 namespace {
@@ -42,14 +43,14 @@ TEST_F(AppPoolRunTest, EmptySectionGivesNoRecords) {
 
 TEST_F(AppPoolRunTest, PoolThatCannotBeFetchedIsPassedOver) {
     const RunOutcome outcome = Pools(testsupport::ConfigWith("", R"(<add name="A" /><add name="B" /><add name="C" />)"),
-                                     [] { win::seams::ArmFault(win::seams::Fault::GetItem, 2); });
+                                     [] { seams::ArmFault(confighost::faults::GetItem, 2); });
     EXPECT_THAT(outcome.records, ElementsAre(PoolRecord("A", "Started", "", "Integrated"),
                                              PoolRecord("C", "Started", "", "Integrated")));
 }
 
 struct MissingCase {
     const char* name;
-    win::seams::Fault fault;
+    seams::FaultSite& fault;
     unsigned nth;  // a pool reads name, then the string forms of runtime version, pipeline mode and state
     std::string record;
 };
@@ -65,23 +66,23 @@ TEST_P(AppPoolPropertyTest, MissingKeepsPlaceholderUnreadableIsEmpty) {
     const MissingCase& c = GetParam();
     const RunOutcome outcome = Pools(
         testsupport::ConfigWith("", R"(<add name="P" managedRuntimeVersion="v2.0" managedPipelineMode="Classic" />)"),
-        [&c] { win::seams::ArmFault(c.fault, c.nth); });
+        [&c] { seams::ArmFault(c.fault, c.nth); });
     EXPECT_EQ(outcome.result, 0);
     EXPECT_THAT(outcome.records, ElementsAre(c.record));
 }
 
 INSTANTIATE_TEST_SUITE_P(Properties, AppPoolPropertyTest,
-                         ::testing::Values(MissingCase{"NameMissing", win::seams::Fault::GetPropertyByName, 1,
+                         ::testing::Values(MissingCase{"NameMissing", confighost::faults::GetPropertyByName, 1,
                                                        PoolRecord("", "Started", "v2.0", "Classic")},
-                                           MissingCase{"RuntimeMissing", win::seams::Fault::GetPropertyByName, 2,
+                                           MissingCase{"RuntimeMissing", confighost::faults::GetPropertyByName, 2,
                                                        PoolRecord("P", "Started", "???", "Classic")},
-                                           MissingCase{"PipelineMissing", win::seams::Fault::GetPropertyByName, 3,
+                                           MissingCase{"PipelineMissing", confighost::faults::GetPropertyByName, 3,
                                                        PoolRecord("P", "Started", "v2.0", "???")},
-                                           MissingCase{"StateMissing", win::seams::Fault::GetPropertyByName, 4,
+                                           MissingCase{"StateMissing", confighost::faults::GetPropertyByName, 4,
                                                        PoolRecord("P", "???", "v2.0", "Classic")},
-                                           MissingCase{"RuntimeUnreadable", win::seams::Fault::GetStringValue, 1,
+                                           MissingCase{"RuntimeUnreadable", confighost::faults::GetStringValue, 1,
                                                        PoolRecord("P", "Started", "", "Classic")},
-                                           MissingCase{"StateUnreadable", win::seams::Fault::GetStringValue, 3,
+                                           MissingCase{"StateUnreadable", confighost::faults::GetStringValue, 3,
                                                        PoolRecord("P", "", "v2.0", "Classic")}),
                          [](const ::testing::TestParamInfo<MissingCase>& info) {
                              return std::string(info.param.name);

@@ -6,15 +6,16 @@
 #include "iis/IIsBrowser.h"
 #include "iis/RunFailureReport.h"
 #include "platform/Ole32.h"
-#include "platform/TestSeams.h"
 #include "platform/Utf.h"
+#include "seams/CallRecording.h"
+#include "seams/FaultSite.h"
 #include "support/allocation/FailingAllocation.h"
 
 namespace iistest {
 
 void IisRunTest::SetUp() {
-    win::seams::ResetFaults();
-    win::seams::ClearRecordedCalls();
+    seams::ResetFaults();
+    seams::ClearRecordedCalls();
     browse::ClearMessageTrailForTesting();
     liveObjectsBefore_ = confighost::LiveObjectCount();
     ASSERT_EQ(win::CoInitialize(nullptr), win::S_OK);
@@ -25,7 +26,7 @@ void IisRunTest::SetUp() {
 
 void IisRunTest::TearDown() {
     browse::SetRunReportObserverForTesting({});
-    win::seams::ResetFaults();
+    seams::ResetFaults();
     win::CoUninitialize();
     EXPECT_EQ(confighost::LiveObjectCount(), liveObjectsBefore_) << "a configuration object was not released";
 }
@@ -39,19 +40,19 @@ RunOutcome IisRunTest::Run(Mode mode, std::string_view xml, const std::function<
     {
         browse::IIsBrowser browser;
         if (arm && !armBeforeBrowser) arm();
-        const unsigned long long callsBefore = win::seams::FailableCallCount();
+        const unsigned long long callsBefore = seams::FailableCallCount();
         outcome.result = mode == Mode::Sites ? browser.BrowseSites(items) : browser.BrowseAppPools(items);
         allocfail::Disarm();
-        failableCallsOfLastRun_ = win::seams::FailableCallCount() - callsBefore;
+        failableCallsOfLastRun_ = seams::FailableCallCount() - callsBefore;
     }
-    win::seams::ResetFaults();
+    seams::ResetFaults();
     outcome.records = RecordLines(items);
     return outcome;
 }
 
 std::vector<std::string> IisRunTest::InstallerCalls() {
     std::vector<std::string> calls;
-    for (const std::string& call : win::seams::RecordedCalls())
+    for (const std::string& call : seams::RecordedCalls())
         if (call.rfind("MsiExport64", 0) == 0) calls.push_back(call);
     return calls;
 }

@@ -10,7 +10,8 @@
 #include "TestMachine.h"
 #include "iis/BrowserBase.h"
 #include "iis/IisProbe.h"
-#include "platform/TestSeams.h"
+#include "seams/CallRecording.h"
+#include "seams/FaultSite.h"
 #include "support/allocation/FailingAllocation.h"
 
 namespace browse {
@@ -45,8 +46,8 @@ class ProbeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         browse::InstalledIisVersion() = {};
-        win::seams::ResetFaults();
-        win::seams::ClearRecordedCalls();
+        seams::ResetFaults();
+        seams::ClearRecordedCalls();
     }
     void TearDown() override { browse::InstalledIisVersion() = {}; }
 
@@ -57,7 +58,7 @@ protected:
     }
 
     static long Count(const std::string& call) {
-        const auto calls = win::seams::RecordedCalls();
+        const auto calls = seams::RecordedCalls();
         return std::count(calls.begin(), calls.end(), call);
     }
 
@@ -89,7 +90,7 @@ TEST_P(ProbeVersionTest, VersionDecidesWhetherABrowserIsMade) {
     const bool madeBrowser = browse::CreateBrowser() != nullptr;
     EXPECT_EQ(browse::InstalledIisVersion(), c.version);
     EXPECT_EQ(madeBrowser, c.browser);
-    const auto calls = win::seams::RecordedCalls();
+    const auto calls = seams::RecordedCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "Wow64DisableWow64FsRedirection");
     EXPECT_EQ(calls.back(), "Wow64RevertWow64FsRedirection");
@@ -163,7 +164,7 @@ TEST_F(ProbeTest, MakesItsPlatformCallsInOrder) {
     InstallIis10();
     UseMachine use(machine_.Dir());
     browse::ProbeIisInstallation();
-    EXPECT_THAT(win::seams::RecordedCalls(),
+    EXPECT_THAT(seams::RecordedCalls(),
                 ElementsAre("Wow64DisableWow64FsRedirection", "SHGetFolderPathW",
                             "PathFileExistsW(C:\\Windows\\System32\\inetsrv)",
                             "RegOpenKeyExW(SOFTWARE\\Microsoft\\InetStp,0x2001f)", "RegQueryValueExW(MajorVersion)",
@@ -175,10 +176,10 @@ TEST_F(ProbeTest, SecondProbeAfterAFoundVersionTouchesNothing) {
     UseMachine use(machine_.Dir());
     browse::ProbeIisInstallation();
     ASSERT_EQ(browse::InstalledIisVersion(), (IisVersion{10, 0, 0, 0}));
-    win::seams::ClearRecordedCalls();
+    seams::ClearRecordedCalls();
     machine_.WriteRegistry(IisRegistry(4, 0));
     browse::ProbeIisInstallation();
-    EXPECT_THAT(win::seams::RecordedCalls(), IsEmpty());
+    EXPECT_THAT(seams::RecordedCalls(), IsEmpty());
     EXPECT_EQ(browse::InstalledIisVersion(), (IisVersion{10, 0, 0, 0}));
 }
 
@@ -200,7 +201,7 @@ TEST_F(ProbeTest, RedirectionIsRestoredWhenTheProbeRaises) {
     bool failureRaised = true;
     for (unsigned long long nth = 1; failureRaised; ++nth) {
         browse::InstalledIisVersion() = {};
-        win::seams::ClearRecordedCalls();
+        seams::ClearRecordedCalls();
         bool raised = false;
         allocfail::FailAllocation(nth);
         try {

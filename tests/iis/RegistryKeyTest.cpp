@@ -6,7 +6,7 @@
 
 #include "TestMachine.h"
 #include "iis/RegistryKey.h"
-#include "platform/TestSeams.h"
+#include "seams/CallRecording.h"
 
 namespace iistest {
 namespace {
@@ -15,11 +15,11 @@ class RegistryKeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         machine_.WriteRegistry(IisRegistry(10, 0));
-        win::seams::ClearRecordedCalls();
+        seams::ClearRecordedCalls();
     }
 
     static long Closes() {
-        const auto calls = win::seams::RecordedCalls();
+        const auto calls = seams::RecordedCalls();
         return std::count(calls.begin(), calls.end(), "RegCloseKey");
     }
 
@@ -34,8 +34,7 @@ TEST_F(RegistryKeyTest, ExistingKeyIsOpenedForReadAndWriteAndClosedOnce) {
         EXPECT_EQ(Closes(), 0);
     }
     EXPECT_EQ(Closes(), 1);
-    EXPECT_THAT(win::seams::RecordedCalls(),
-                ::testing::Contains("RegOpenKeyExW(SOFTWARE\\Microsoft\\InetStp,0x2001f)"));
+    EXPECT_THAT(seams::RecordedCalls(), ::testing::Contains("RegOpenKeyExW(SOFTWARE\\Microsoft\\InetStp,0x2001f)"));
 }
 
 TEST_F(RegistryKeyTest, ClosingBeforeDestructionClosesOnce) {
@@ -53,8 +52,7 @@ TEST_F(RegistryKeyTest, PathIsPassedOnUnchangedTrailingBackslashIncluded) {
     UseMachine use(machine_.Dir());
     browse::RegistryKey key(u"SOFTWARE\\Microsoft\\InetStp\\");
     EXPECT_NE(key.Handle(), nullptr);
-    EXPECT_THAT(win::seams::RecordedCalls(),
-                ::testing::Contains("RegOpenKeyExW(SOFTWARE\\Microsoft\\InetStp\\,0x2001f)"));
+    EXPECT_THAT(seams::RecordedCalls(), ::testing::Contains("RegOpenKeyExW(SOFTWARE\\Microsoft\\InetStp\\,0x2001f)"));
 }
 
 TEST_F(RegistryKeyTest, KeyThatCannotBeOpenedLeavesANullHandleAndClosesNothing) {

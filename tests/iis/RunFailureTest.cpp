@@ -6,7 +6,10 @@
 #include "ExpectedRecords.h"
 #include "IisRunFixture.h"
 #include "confighost/ConfigHost.h"
-#include "platform/TestSeams.h"
+#include "confighost/HostFaults.h"
+#include "platform/posix/Faults.h"
+#include "seams/CallRecording.h"
+#include "seams/FaultSite.h"
 #include "support/allocation/FailingAllocation.h"
 
 namespace iistest {
@@ -15,7 +18,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
-using win::seams::Fault;
 
 const std::string OneSiteOnePool = testsupport::ConfigWith(R"(
       <site name="S" id="1">
@@ -27,7 +29,7 @@ const std::string OneSiteOnePool = testsupport::ConfigWith(R"(
 struct FailureCase {
     const char* name;
     Mode mode;
-    Fault fault;
+    seams::FaultSite& fault;
     bool beforeBrowser;  // the fault concerns building the browser
     int result;
     int reportLine;           // 0: no report and no installer call
@@ -44,7 +46,7 @@ class RunFailureTest : public IisRunTest, public ::testing::WithParamInterface<F
 TEST_P(RunFailureTest, HandlerReportsComFailuresOnly) {
     const FailureCase& c = GetParam();
     const RunOutcome outcome = Run(
-        c.mode, OneSiteOnePool, [&c] { win::seams::ArmFault(c.fault, 1); }, c.beforeBrowser);
+        c.mode, OneSiteOnePool, [&c] { seams::ArmFault(c.fault, 1); }, c.beforeBrowser);
     EXPECT_EQ(outcome.result, c.result);
     EXPECT_EQ(outcome.records.size(), c.records);
     if (c.reportLine == 0) {
@@ -64,25 +66,27 @@ TEST_P(RunFailureTest, HandlerReportsComFailuresOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Handlers, RunFailureTest,
     ::testing::Values(
-        FailureCase{"CoercionInSites", Mode::Sites, Fault::VariantChangeType, false, -1, 318, " COM Error [0x", 0},
-        FailureCase{"CoercionInPools", Mode::AppPools, Fault::VariantChangeType, false, -1, 333, " COM Error [0x", 0},
-        FailureCase{"TextAllocationInSites", Mode::Sites, Fault::BstrAlloc, false, -1, 318,
+        FailureCase{"CoercionInSites", Mode::Sites, win::posix::faults::VariantChangeType, false, -1, 318,
+                    " COM Error [0x", 0},
+        FailureCase{"CoercionInPools", Mode::AppPools, win::posix::faults::VariantChangeType, false, -1, 333,
+                    " COM Error [0x", 0},
+        FailureCase{"TextAllocationInSites", Mode::Sites, win::posix::faults::BstrAlloc, false, -1, 318,
                     " COM Error [0x8007000e]: ", 0},
-        FailureCase{"TextAllocationInPools", Mode::AppPools, Fault::BstrAlloc, false, -1, 333,
+        FailureCase{"TextAllocationInPools", Mode::AppPools, win::posix::faults::BstrAlloc, false, -1, 333,
                     " COM Error [0x8007000e]: ", 0},
-        FailureCase{"NoManagerSites", Mode::Sites, Fault::CoCreateInstance, true, -1, 0, "", 0},
-        FailureCase{"NoManagerPools", Mode::AppPools, Fault::CoCreateInstance, true, -1, 0, "", 0},
-        FailureCase{"SectionNotOpenedSites", Mode::Sites, Fault::GetAdminSection, false, -1, 0, "", 0},
-        FailureCase{"SectionNotOpenedPools", Mode::AppPools, Fault::GetAdminSection, false, -1, 0, "", 0},
-        FailureCase{"SectionWithoutCollection", Mode::Sites, Fault::GetCollection, false, 0, 0, "", 0},
-        FailureCase{"SectionCountUnreadable", Mode::AppPools, Fault::GetCount, false, 0, 0, "", 0}),
+        FailureCase{"NoManagerSites", Mode::Sites, win::posix::faults::CoCreateInstance, true, -1, 0, "", 0},
+        FailureCase{"NoManagerPools", Mode::AppPools, win::posix::faults::CoCreateInstance, true, -1, 0, "", 0},
+        FailureCase{"SectionNotOpenedSites", Mode::Sites, confighost::faults::GetAdminSection, false, -1, 0, "", 0},
+        FailureCase{"SectionNotOpenedPools", Mode::AppPools, confighost::faults::GetAdminSection, false, -1, 0, "", 0},
+        FailureCase{"SectionWithoutCollection", Mode::Sites, confighost::faults::GetCollection, false, 0, 0, "", 0},
+        FailureCase{"SectionCountUnreadable", Mode::AppPools, confighost::faults::GetCount, false, 0, 0, "", 0}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 using AllocationFailureTest = IisRunTest;
 
 TEST_F(AllocationFailureTest, StandardAllocationFailureEndsTheRunWithoutInstallerCall) {
     for (Mode mode : {Mode::Sites, Mode::AppPools}) {
-        win::seams::ClearRecordedCalls();
+        seams::ClearRecordedCalls();
         const RunOutcome outcome = Run(mode, OneSiteOnePool, [] { allocfail::FailAllocation(1); });
         EXPECT_EQ(outcome.result, -1);
         EXPECT_THAT(outcome.records, IsEmpty());
@@ -150,11 +154,11 @@ TEST_F(AllocationFailureTest, EveryFailableCallOfARunMayFail) {
         const unsigned long long calls = failableCallsOfLastRun_;
         ASSERT_GT(calls, 10u);
         for (unsigned long long nth = 1; nth <= calls; ++nth) {
-            const RunOutcome outcome = Run(mode, TwoRichSites, [nth] { win::seams::ArmNthFailableCall(nth); });
+            const RunOutcome outcome = Run(mode, TwoRichSites, [nth] { seams::ArmNthFailableCall(nth); });
             ASSERT_TRUE(outcome.result == 0 || outcome.result == -1) << nth;
             ExpectWellFormedPrefix(mode, outcome.records);
             EXPECT_LE(InstallerCalls().size(), 1u);
-            win::seams::ClearRecordedCalls();
+            seams::ClearRecordedCalls();
         }
     }
 }

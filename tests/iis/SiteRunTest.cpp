@@ -5,7 +5,8 @@
 
 #include "ExpectedRecords.h"
 #include "IisRunFixture.h"
-#include "platform/TestSeams.h"
+#include "confighost/HostFaults.h"
+#include "seams/FaultSite.h"
 
 namespace iistest {
 namespace {
@@ -182,7 +183,7 @@ TEST_F(SiteRunTest, FailureInTheThirdSitesBindingsKeepsItsRecordAsFarAsFilled) {
                  "\" /></application><bindings><binding protocol=\"http\" bindingInformation=\"*:80:" + name +
                  "\" /></bindings></site>\n";
     const RunOutcome outcome = Sites(testsupport::ConfigWith(sites), [] {
-        win::seams::ArmFault(win::seams::Fault::GetPropertyByName, 20, win::seams::FaultMode::SucceedEmpty);
+        seams::ArmFault(confighost::faults::GetPropertyByName, 20, seams::FaultMode::SucceedEmpty);
     });
     EXPECT_EQ(outcome.result, -1);
     EXPECT_THAT(outcome.records,
@@ -203,7 +204,7 @@ TEST_F(SiteRunTest, SiteWhoseBindingsCannotBeReachedIsListedAlone) {
       </site>)";
     // The first child element asked for in the run is the first site's "bindings".
     const RunOutcome outcome = Sites(testsupport::ConfigWith(site + "\n" + R"(<site name="T" id="2" />)"),
-                                     [] { win::seams::ArmFault(win::seams::Fault::GetElementByName, 1); });
+                                     [] { seams::ArmFault(confighost::faults::GetElementByName, 1); });
     EXPECT_EQ(outcome.result, 0);
     EXPECT_THAT(outcome.records, ElementsAre(SiteRecord({.id = 1, .name = "S", .physicalPath = ""}),
                                              SiteRecord({.id = 2, .name = "T", .physicalPath = ""})));
@@ -211,7 +212,7 @@ TEST_F(SiteRunTest, SiteWhoseBindingsCannotBeReachedIsListedAlone) {
 
 TEST_F(SiteRunTest, SiteThatCannotBeFetchedIsPassedOver) {
     const RunOutcome outcome = Sites(testsupport::ConfigWith(R"(<site name="S" id="1" /><site name="T" id="2" />)"),
-                                     [] { win::seams::ArmFault(win::seams::Fault::GetItem, 1); });
+                                     [] { seams::ArmFault(confighost::faults::GetItem, 1); });
     EXPECT_EQ(outcome.result, 0);
     EXPECT_THAT(outcome.records, ElementsAre(SiteRecord({.id = 2, .name = "T", .physicalPath = ""})));
 }
@@ -252,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(States, SiteStateTest,
 TEST_F(SiteRunTest, MissingStatePropertyGivesUnknown) {
     // The third property read of the run is the first site's "state".
     const RunOutcome outcome = Sites(testsupport::ConfigWith(R"(<site name="S" id="1" state="Started" />)"),
-                                     [] { win::seams::ArmFault(win::seams::Fault::GetPropertyByName, 3); });
+                                     [] { seams::ArmFault(confighost::faults::GetPropertyByName, 3); });
     EXPECT_THAT(outcome.records, ElementsAre(SiteRecord({.id = 1, .name = "S", .physicalPath = "", .state = -1})));
 }
 

@@ -16,7 +16,9 @@
 #include "platform/Holders.h"
 #include "platform/InProcessServers.h"
 #include "platform/Ole32.h"
-#include "platform/TestSeams.h"
+#include "platform/posix/Faults.h"
+#include "seams/CallRecording.h"
+#include "seams/FaultSite.h"
 #include "support/TempMachine.h"
 
 namespace {
@@ -94,7 +96,7 @@ TEST_F(ComApartmentTest, StartAndStopAreRecorded) {
 
 TEST_F(ComApartmentTest, ArmedStartFailsAndLeavesComStopped) {
     OnFreshThread([] {
-        seams::ArmFault(seams::Fault::CoInitialize, 1);
+        seams::ArmFault(win::posix::faults::CoInitialize, 1);
         const HRESULT hr = CoInitialize(nullptr);
         EXPECT_TRUE(FAILED(hr));
         ComPtr<IAppHostAdminManager> manager;
@@ -229,10 +231,10 @@ TEST_F(ComApartmentTest, ArmedCreationFailsOrSucceedsWithoutAnObject) {
     OnFreshThread([] {
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
         ComPtr<IAppHostAdminManager> manager;
-        seams::ArmFault(seams::Fault::CoCreateInstance, 1);
+        seams::ArmFault(win::posix::faults::CoCreateInstance, 1);
         EXPECT_TRUE(FAILED(CreateManager(manager)));
         EXPECT_FALSE(manager);
-        seams::ArmFault(seams::Fault::CoCreateInstance, 1, seams::FaultMode::SucceedEmpty);
+        seams::ArmFault(win::posix::faults::CoCreateInstance, 1, seams::FaultMode::SucceedEmpty);
         EXPECT_EQ(CreateManager(manager), S_OK);
         EXPECT_FALSE(manager);
         EXPECT_EQ(CreateManager(manager), S_OK);

@@ -8,8 +8,9 @@
 #include "MessageSeamsFixture.h"
 #include "errors/TestErrorInfo.h"
 #include "platform/ComError.h"
-#include "platform/TestSeams.h"
+#include "platform/posix/Faults.h"
 #include "platform/posix/SystemMessages.h"
+#include "seams/FaultSite.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(ComErrorTest, MessageIsComposedOnceAndOwnedByTheError) {
     LPCWSTR first = error.ErrorMessage();
     LPCWSTR second = error.ErrorMessage();
     EXPECT_EQ(first, second);
-    EXPECT_EQ(seams::CallCount(seams::Fault::FormatMessage), 1u);
+    EXPECT_EQ(seams::CallCount(win::posix::faults::FormatMessage), 1u);
     EXPECT_EQ(std::u16string(first), u"File not found.");
 }
 
@@ -104,19 +105,19 @@ TEST_F(ComErrorTest, CopiesComposeTheirOwnMessage) {
 }
 
 TEST_F(ComErrorTest, ReplacementBufferThatCannotBeAllocatedLeavesNoMessage) {
-    seams::ArmFault(seams::Fault::LocalAlloc, 0);
+    seams::ArmFault(win::posix::faults::LocalAlloc, 0);
     EXPECT_EQ(MessageOf(MakeHresult(0x80040201u)), std::nullopt);
     // A system text needs a buffer as well.
     EXPECT_EQ(MessageOf(MakeHresult(0x80070002u)), std::nullopt);
 }
 
 TEST_F(ComErrorTest, SystemTextBufferFailingFallsBackToTheReplacement) {
-    seams::ArmFault(seams::Fault::LocalAlloc, 1);
+    seams::ArmFault(win::posix::faults::LocalAlloc, 1);
     EXPECT_EQ(MessageOf(MakeHresult(0x80070002u)), u"Unknown error 0x80070002");
 }
 
 TEST_F(ComErrorTest, NoTextFromTheSystemGivesTheReplacement) {
-    seams::ArmFault(seams::Fault::FormatMessage, 1);
+    seams::ArmFault(win::posix::faults::FormatMessage, 1);
     EXPECT_EQ(MessageOf(MakeHresult(0x80070002u)), u"Unknown error 0x80070002");
 }
 

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "platform/Kernel32.h"
-#include "platform/TestSeams.h"
 #include "platform/frontend/AgentLauncher.h"
 #include "platform/frontend/posix/PipeServer.h"
+#include "seams/CallRecording.h"
 #include "support/TempMachine.h"
 
 namespace win {

@@ -6,8 +6,9 @@
 
 #include "MessageSeamsFixture.h"
 #include "platform/Kernel32.h"
-#include "platform/TestSeams.h"
+#include "platform/posix/Faults.h"
 #include "platform/posix/SystemMessages.h"
+#include "seams/FaultSite.h"
 
 namespace {
 
@@ -88,13 +89,13 @@ TEST_F(MessageFormatTest, OnlySystemTextsAreAvailable) {
 }
 
 TEST_F(MessageFormatTest, ArmedFormatMessageFindsNoText) {
-    seams::ArmFault(seams::Fault::FormatMessage, 1);
+    seams::ArmFault(win::posix::faults::FormatMessage, 1);
     EXPECT_EQ(SystemText(0x80070002u), std::nullopt);
     EXPECT_TRUE(SystemText(0x80070002u));
 }
 
 TEST_F(MessageFormatTest, BufferThatCannotBeAllocatedGivesNoText) {
-    seams::ArmFault(seams::Fault::LocalAlloc, 1);
+    seams::ArmFault(win::posix::faults::LocalAlloc, 1);
     EXPECT_EQ(SystemText(0x80070002u), std::nullopt);
     EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
 }
@@ -115,7 +116,7 @@ TEST_F(MessageFormatTest, LocalAllocZeroFillsOnRequestAndFailsWhenArmed) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(block[i], 0) << i;
     EXPECT_EQ(LocalFree(block), nullptr);
     EXPECT_EQ(LocalFree(nullptr), nullptr);
-    seams::ArmFault(seams::Fault::LocalAlloc, 1);
+    seams::ArmFault(win::posix::faults::LocalAlloc, 1);
     EXPECT_EQ(LocalAlloc(LPTR, 16), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
 }

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/TestSeams.h"
 #include "platform/posix/SystemMessages.h"
+#include "seams/FaultSite.h"
 
 class MessageSeamsFixture : public ::testing::Test {
 protected:
@@ -14,7 +14,7 @@ protected:
 
 private:
     static void Reset() {
-        win::seams::ResetFaults();
+        seams::ResetFaults();
         win::posix::ResetSystemMessagesForTesting();
     }
 };

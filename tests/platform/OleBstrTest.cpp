@@ -7,13 +7,13 @@
 
 #include "platform/Holders.h"
 #include "platform/OleAut32.h"
-#include "platform/TestSeams.h"
+#include "platform/posix/Faults.h"
+#include "seams/FaultSite.h"
 
 namespace {
 
 using win::BSTR;
 using win::UniqueBstr;
-namespace seams = win::seams;
 
 class OleBstrTest : public ::testing::Test {
 protected:
@@ -99,9 +99,9 @@ TEST_F(OleBstrTest, CopyingAStringByItsByteLengthGivesTheSameBytes) {
 }
 
 TEST_F(OleBstrTest, ArmedAllocationFailsEitherForm) {
-    seams::ArmFault(seams::Fault::BstrAlloc, 1);
+    seams::ArmFault(win::posix::faults::BstrAlloc, 1);
     EXPECT_EQ(win::SysAllocString(u"abc"), nullptr);
-    seams::ArmFault(seams::Fault::BstrAlloc, 1);
+    seams::ArmFault(win::posix::faults::BstrAlloc, 1);
     EXPECT_EQ(win::SysAllocStringByteLen("ab", 2), nullptr);
     // Only the armed call fails.
     const UniqueBstr next(win::SysAllocString(u"abc"));
@@ -109,18 +109,18 @@ TEST_F(OleBstrTest, ArmedAllocationFailsEitherForm) {
 }
 
 TEST_F(OleBstrTest, SecondAllocationCanBeTheOneThatFails) {
-    seams::ArmFault(seams::Fault::BstrAlloc, 2);
+    seams::ArmFault(win::posix::faults::BstrAlloc, 2);
     const UniqueBstr first(win::SysAllocString(u"a"));
     const UniqueBstr second(win::SysAllocString(u"b"));
     EXPECT_TRUE(first);
     EXPECT_FALSE(second);
-    EXPECT_EQ(seams::CallCount(seams::Fault::BstrAlloc), 2u);
+    EXPECT_EQ(seams::CallCount(win::posix::faults::BstrAlloc), 2u);
 }
 
 TEST_F(OleBstrTest, NullSourceAsksForNoMemory) {
-    seams::ArmFault(seams::Fault::BstrAlloc, 0);
+    seams::ArmFault(win::posix::faults::BstrAlloc, 0);
     EXPECT_EQ(win::SysAllocString(nullptr), nullptr);
-    EXPECT_EQ(seams::CallCount(seams::Fault::BstrAlloc), 0u);
+    EXPECT_EQ(seams::CallCount(win::posix::faults::BstrAlloc), 0u);
 }
 
 }  // namespace

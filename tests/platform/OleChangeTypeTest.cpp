@@ -7,8 +7,9 @@
 
 #include "platform/Holders.h"
 #include "platform/OleAut32.h"
-#include "platform/TestSeams.h"
 #include "platform/Utf.h"
+#include "platform/posix/Faults.h"
+#include "seams/FaultSite.h"
 
 namespace {
 
@@ -300,12 +301,12 @@ TEST_F(OleChangeTypeTest, UnknownTypeCodesAreRefused) {
 
 // The coercion itself and the string it makes can both be refused their memory.
 TEST_F(OleChangeTypeTest, AllocationFailureGivesOutOfMemoryAndKeepsTheDestination) {
-    for (const seams::Fault fault : {seams::Fault::VariantChangeType, seams::Fault::BstrAlloc}) {
+    for (seams::FaultSite* fault : {&win::posix::faults::VariantChangeType, &win::posix::faults::BstrAlloc}) {
         UniqueVariant destination;
         Fill(I4(9), destination.Get());
         UniqueVariant source;
         Fill(I4(5), source.Get());
-        seams::ArmFault(fault, 1);
+        seams::ArmFault(*fault, 1);
         EXPECT_EQ(VariantChangeType(&destination.Get(), &source.Get(), 0, VT_BSTR), E_OUTOFMEMORY);
         EXPECT_EQ(Describe(destination.Get()), "I4 9");
         seams::ResetFaults();

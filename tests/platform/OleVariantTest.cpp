@@ -7,7 +7,8 @@
 #include "platform/Holders.h"
 #include "platform/Ole32.h"
 #include "platform/OleAut32.h"
-#include "platform/TestSeams.h"
+#include "platform/posix/Faults.h"
+#include "seams/FaultSite.h"
 
 namespace {
 
@@ -151,12 +152,12 @@ TEST_F(OleVariantTest, CopyOfAnUnknownTypeCodeIsRefused) {
 // A copy that cannot get its memory fails with E_OUTOFMEMORY and leaves the destination as it was,
 // whether the copy itself or the string it duplicates is refused.
 TEST_F(OleVariantTest, FailedCopyLeavesTheDestinationAsItWas) {
-    for (const seams::Fault fault : {seams::Fault::VariantCopy, seams::Fault::BstrAlloc}) {
+    for (seams::FaultSite* fault : {&win::posix::faults::VariantCopy, &win::posix::faults::BstrAlloc}) {
         UniqueVariant source;
         source.Get() = BstrVariant(u"new", 3);
         UniqueVariant destination;
         destination.Get() = BstrVariant(u"old", 3);
-        seams::ArmFault(fault, 1);
+        seams::ArmFault(*fault, 1);
         EXPECT_EQ(VariantCopy(&destination.Get(), &source.Get()), E_OUTOFMEMORY);
         EXPECT_EQ(destination.Get().vt, VT_BSTR);
         EXPECT_EQ(std::u16string(destination.Get().bstrVal), u"old");
@@ -171,7 +172,7 @@ TEST_F(OleVariantTest, CopyThatSucceedsEmptyGivesAnEmptyValue) {
     source.lVal = 7;
     UniqueVariant destination;
     destination.Get() = BstrVariant(u"old", 3);
-    seams::ArmFault(seams::Fault::VariantCopy, 1, seams::FaultMode::SucceedEmpty);
+    seams::ArmFault(win::posix::faults::VariantCopy, 1, seams::FaultMode::SucceedEmpty);
     EXPECT_EQ(VariantCopy(&destination.Get(), &source), S_OK);
     EXPECT_EQ(destination.Get().vt, VT_EMPTY);
 }

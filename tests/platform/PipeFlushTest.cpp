@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/Kernel32.h"
-#include "platform/TestSeams.h"
 #include "platform/frontend/posix/PipeServer.h"
+#include "seams/CallRecording.h"
 #include "support/TempMachine.h"
 
 namespace win {

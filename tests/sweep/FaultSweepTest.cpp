@@ -56,7 +56,7 @@ TEST_P(FaultSweepTest, EveryFailableCallOfAFullRunMayFail) {
         SCOPED_TRACE("failable call " + std::to_string(k) + " of " + std::to_string(calls));
         const int partsBefore = Parts();
         ExpectWhatTheRulesGive(reference, mode, k, RunEntry(machine.Path(), mode, k));
-        ++bySite[SiteName(reference.calls[k - 1].site)];
+        ++bySite[reference.calls[k - 1].site->Name()];
         // One fault tends to repeat across many calls; a handful of them is enough to read.
         if (Parts() != partsBefore && ++failedCalls >= 5) break;
     }

@@ -11,12 +11,11 @@
 #include "iis/RunFailureReport.h"
 #include "platform/frontend/posix/PipeServer.h"
 #include "platform/posix/CommandLine.h"
+#include "seams/CallRecording.h"
 #include "support/TempMachine.h"
 
 namespace sweep {
 namespace {
-
-using win::seams::Fault;
 
 // The run's list as the browser fills it, and what the browse returned.
 struct RunState {
@@ -56,12 +55,12 @@ private:
 class Observation {
 public:
     Observation(EntryOutcome& outcome, RunState& state, Mode mode) {
-        win::seams::ResetFaults();
-        win::seams::ClearRecordedCalls();
+        seams::ResetFaults();
+        seams::ClearRecordedCalls();
         browse::ClearMessageTrailForTesting();
         win::posix::OverrideCommandLine(mode == Mode::AppPools ? u"BrowseAgent.exe /AppPools" : u"BrowseAgent.exe");
-        win::seams::SetFailableCallObserver([&outcome, &state](Fault site, bool failing) {
-            outcome.calls.push_back({site, state.items != nullptr ? state.items->size() : 0});
+        seams::SetFailableCallObserver([&outcome, &state](const seams::FaultSite& site, bool failing) {
+            outcome.calls.push_back({&site, state.items != nullptr ? state.items->size() : 0});
             if (!failing) return;
             const std::vector<win::WideString> trail = browse::MessageTrail();
             if (!trail.empty()) outcome.trailAtFailure = trail.back();
@@ -73,8 +72,8 @@ public:
     Observation& operator=(const Observation&) = delete;
     ~Observation() {
         browse::SetRunReportObserverForTesting({});
-        win::seams::SetFailableCallObserver({});
-        win::seams::ResetFaults();
+        seams::SetFailableCallObserver({});
+        seams::ResetFaults();
         win::posix::OverrideCommandLine(std::nullopt);
         browse::PipeHandle.Reset();
     }
@@ -82,7 +81,7 @@ public:
 
 std::size_t InstallerCalls() {
     std::size_t calls = 0;
-    for (const std::string& call : win::seams::RecordedCalls()) calls += call == "MsiExport64(0,16)";
+    for (const std::string& call : seams::RecordedCalls()) calls += call == "MsiExport64(0,16)";
     return calls;
 }
 
@@ -103,7 +102,7 @@ EntryOutcome RunEntry(const std::filesystem::path& machine, Mode mode, unsigned 
     win::posix::PipeServer server(machine, browse::PipeName);
     {
         Observation observation(outcome, state, mode);
-        if (failAt != 0) win::seams::ArmNthFailableCall(failAt);
+        if (failAt != 0) seams::ArmNthFailableCall(failAt);
         outcome.exitCode = browse::AgentEntry([&state]() -> std::unique_ptr<browse::BrowserBase> {
             std::unique_ptr<browse::BrowserBase> browser = browse::CreateBrowser();
             if (!browser) return nullptr;
@@ -116,17 +115,6 @@ EntryOutcome RunEntry(const std::filesystem::path& machine, Mode mode, unsigned 
     Decode(server.ReadToEnd(), outcome);
     outcome.liveObjects = confighost::LiveObjectCount();
     return outcome;
-}
-
-const char* SiteName(Fault site) {
-    static constexpr const char* Names[] = {
-        "BstrAlloc",        "VariantCopy",       "VariantChangeType", "FormatMessage",
-        "LocalAlloc",       "CoInitialize",      "CoCreateInstance",  "GetAdminSection",
-        "GetElementByName", "GetPropertyByName", "ElementGetName",    "GetCollection",
-        "GetCount",         "GetItem",           "GetValue",          "GetStringValue",
-    };
-    static_assert(std::size(Names) == static_cast<std::size_t>(Fault::Count_));
-    return Names[static_cast<std::size_t>(site)];
 }
 
 }  // namespace sweep

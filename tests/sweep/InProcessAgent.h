@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frontend/decoder/DecodedRecord.h"
-#include "platform/TestSeams.h"
+#include "seams/FaultSite.h"
 #include "support/ListingMode.h"
 
 namespace sweep {
@@ -21,7 +21,7 @@ using browse::frontend::DecodedRecord;
 using Mode = testsupport::ListingMode;
 
 struct TracedCall {
-    win::seams::Fault site;
+    const seams::FaultSite* site;
     std::size_t recordsBefore;  // records in the run's list when the call was made
 };
 
@@ -39,8 +39,5 @@ struct EntryOutcome {
 
 // With `failAt` 0 nothing is made to fail; otherwise the failAt-th failable call of the run fails.
 EntryOutcome RunEntry(const std::filesystem::path& machine, Mode mode, unsigned long long failAt = 0);
-
-// The name of a failable call site, for messages.
-const char* SiteName(win::seams::Fault site);
 
 }  // namespace sweep

@@ -4,15 +4,17 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "confighost/HostFaults.h"
 #include "platform/Utf.h"
+#include "platform/posix/Faults.h"
 #include "records/StreamFormat.h"
 
 namespace sweep {
 namespace {
 
-using win::seams::Fault;
 using Records = std::vector<DecodedRecord>;
 
 bool IsSite(const DecodedRecord& record) {
@@ -36,28 +38,27 @@ enum class Effect {
     Either,     // raised or answered, depending on the caller (a BSTR for an argument or for a result, ...)
 };
 
-Effect EffectOf(Fault site) {
-    switch (site) {
-        case Fault::FormatMessage:
-        case Fault::LocalAlloc:
-            return Effect::None;
-        case Fault::CoInitialize:
-        case Fault::CoCreateInstance:
-        case Fault::GetAdminSection:
-            return Effect::NoSection;
-        case Fault::VariantCopy:
-        case Fault::VariantChangeType:
-            return Effect::Raised;
-        case Fault::GetElementByName:
-        case Fault::ElementGetName:
-        case Fault::GetCollection:
-        case Fault::GetCount:
-        case Fault::GetItem:
-        case Fault::GetStringValue:
-            return Effect::Answered;
-        default:
-            return Effect::Either;
-    }
+Effect EffectOf(const seams::FaultSite& site) {
+    namespace platform = win::posix::faults;
+    namespace host = confighost::faults;
+    const std::pair<const seams::FaultSite*, Effect> effects[] = {
+        {&platform::FormatMessage, Effect::None},
+        {&platform::LocalAlloc, Effect::None},
+        {&platform::CoInitialize, Effect::NoSection},
+        {&platform::CoCreateInstance, Effect::NoSection},
+        {&host::GetAdminSection, Effect::NoSection},
+        {&platform::VariantCopy, Effect::Raised},
+        {&platform::VariantChangeType, Effect::Raised},
+        {&host::GetElementByName, Effect::Answered},
+        {&host::ElementGetName, Effect::Answered},
+        {&host::GetCollection, Effect::Answered},
+        {&host::GetCount, Effect::Answered},
+        {&host::GetItem, Effect::Answered},
+        {&host::GetStringValue, Effect::Answered},
+    };
+    for (const auto& [known, effect] : effects)
+        if (known == &site) return effect;
+    return Effect::Either;
 }
 
 // A site's bindings, certificates and root folder, and an application's root folder, are filled after
@@ -181,28 +182,23 @@ Records WithPoolField(Records records, std::size_t pool, const std::u16string& p
 // in the other fields; a value or string form that cannot be read is empty text; a name of the element
 // that cannot be read only shows in the trail. A BSTR the host cannot make for its answer is a failed
 // read of that answer: of the element's name (no change) or of the value (empty text).
-std::vector<Records> PoolsThatWentOn(const Records& full, std::size_t pool, Fault site,
+std::vector<Records> PoolsThatWentOn(const Records& full, std::size_t pool, const seams::FaultSite& site,
                                      const std::u16string& property) {
-    switch (site) {
-        case Fault::GetItem: {
-            Records without = full;
-            if (pool < without.size()) without.erase(without.begin() + static_cast<std::ptrdiff_t>(pool));
-            return {without};
-        }
-        case Fault::GetPropertyByName:
-            return {WithPoolField(full, pool, property, property == u"name" ? u"" : u"???")};
-        case Fault::GetValue:
-        case Fault::GetStringValue:
-            return {WithPoolField(full, pool, property, u"")};
-        case Fault::BstrAlloc:
-            return {full, WithPoolField(full, pool, property, u"")};
-        default:
-            return {full};
+    namespace host = confighost::faults;
+    if (&site == &host::GetItem) {
+        Records without = full;
+        if (pool < without.size()) without.erase(without.begin() + static_cast<std::ptrdiff_t>(pool));
+        return {without};
     }
+    if (&site == &host::GetPropertyByName)
+        return {WithPoolField(full, pool, property, property == u"name" ? u"" : u"???")};
+    if (&site == &host::GetValue || &site == &host::GetStringValue) return {WithPoolField(full, pool, property, u"")};
+    if (&site == &win::posix::faults::BstrAlloc) return {full, WithPoolField(full, pool, property, u"")};
+    return {full};
 }
 
-void ExpectPoolsThatWentOn(const Records& full, std::size_t pool, Fault site, const std::u16string& trailEntry,
-                           const Records& got) {
+void ExpectPoolsThatWentOn(const Records& full, std::size_t pool, const seams::FaultSite& site,
+                           const std::u16string& trailEntry, const Records& got) {
     const std::vector<Records> allowed = PoolsThatWentOn(full, pool, site, PropertyBeingRead(trailEntry));
     EXPECT_NE(std::find(allowed.begin(), allowed.end(), got), allowed.end())
         << "pool " << pool << " does not come out as the rules give for a failed read of '"
@@ -237,8 +233,8 @@ void ExpectWhatTheRulesGive(const EntryOutcome& reference, Mode mode, unsigned l
     for (unsigned long long i = 0; i < k; ++i)
         ASSERT_EQ(faulted.calls[i].site, reference.calls[i].site) << "the run took another way before the call";
     const TracedCall& call = reference.calls[k - 1];
-    const Effect effect = EffectOf(call.site);
-    SCOPED_TRACE(std::string("the failing call is ") + SiteName(call.site) + ", made when " +
+    const Effect effect = EffectOf(*call.site);
+    SCOPED_TRACE(std::string("the failing call is ") + call.site->Name() + ", made when " +
                  std::to_string(call.recordsBefore) + " records were listed");
 
     EXPECT_EQ(faulted.exitCode, 0);
@@ -258,14 +254,15 @@ void ExpectWhatTheRulesGive(const EntryOutcome& reference, Mode mode, unsigned l
         EXPECT_EQ(got, full);
         return;
     }
-    const bool sectionWalkLost =
-        call.recordsBefore == 0 && (call.site == Fault::GetCollection || call.site == Fault::GetCount);
+    const bool sectionWalkLost = call.recordsBefore == 0 && (call.site == &confighost::faults::GetCollection ||
+                                                             call.site == &confighost::faults::GetCount);
     if (faulted.browseResult == -1 || sectionWalkLost) {
         ExpectCutShort(full, call.recordsBefore, got);
         return;
     }
     ExpectWentOn(full, call.recordsBefore, got);
-    if (mode == Mode::AppPools) ExpectPoolsThatWentOn(full, call.recordsBefore, call.site, faulted.trailAtFailure, got);
+    if (mode == Mode::AppPools)
+        ExpectPoolsThatWentOn(full, call.recordsBefore, *call.site, faulted.trailAtFailure, got);
 }
 
 }  // namespace sweep

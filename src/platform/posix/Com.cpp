@@ -2,8 +2,9 @@
 // S_FALSE, and every successful call is balanced by one CoUninitialize, as on Windows. Both calls are
 // recorded so that tests can see COM start and stop.
 #include "platform/Ole32.h"
-#include "platform/TestSeams.h"
 #include "platform/posix/ComApartment.h"
+#include "platform/posix/Faults.h"
+#include "seams/CallRecording.h"
 
 namespace win {
 namespace {
@@ -22,7 +23,7 @@ bool ComInitializedOnThisThread() {
 
 HRESULT CoInitialize(void* /*reserved*/) {
     seams::RecordCall("CoInitialize");
-    if (seams::ShouldFail(seams::Fault::CoInitialize)) return E_OUTOFMEMORY;
+    if (seams::FaultMode armed; seams::Armed(posix::faults::CoInitialize, armed)) return E_OUTOFMEMORY;
     return initializeCount++ == 0 ? S_OK : S_FALSE;
 }
 

@@ -2,9 +2,9 @@
 // program filled at its start (platform/InProcessServers.h). A class nobody registered is not registered,
 // as on a machine without its component.
 #include "platform/Ole32.h"
-#include "platform/TestSeams.h"
 #include "platform/posix/ClassTable.h"
 #include "platform/posix/ComApartment.h"
+#include "platform/posix/Faults.h"
 
 namespace win {
 
@@ -12,8 +12,8 @@ HRESULT CoCreateInstance(REFCLSID classId, IUnknown* outer, DWORD context, REFII
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     if (!posix::ComInitializedOnThisThread()) return CO_E_NOTINITIALIZED;
-    if (auto fault = seams::ShouldFail(seams::Fault::CoCreateInstance))
-        return *fault == seams::FaultMode::Fail ? REGDB_E_CLASSNOTREG : S_OK;
+    if (seams::FaultMode armed; seams::Armed(posix::faults::CoCreateInstance, armed))
+        return armed == seams::FaultMode::Fail ? REGDB_E_CLASSNOTREG : S_OK;
     const CreateServerObject create = posix::FindInProcessServer(classId);
     if (create == nullptr || (context & CLSCTX_INPROC_SERVER) == 0) return REGDB_E_CLASSNOTREG;
     // None of our servers can be aggregated.

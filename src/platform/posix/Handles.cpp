@@ -3,8 +3,8 @@
 #include <cerrno>
 
 #include "platform/Kernel32.h"
-#include "platform/TestSeams.h"
 #include "platform/posix/KernelObject.h"
+#include "seams/CallRecording.h"
 
 namespace win::posix {
 namespace {

@@ -2,13 +2,13 @@
 #include <cstdlib>
 
 #include "platform/Kernel32.h"
-#include "platform/TestSeams.h"
+#include "platform/posix/Faults.h"
 #include "platform/posix/KernelObject.h"
 
 namespace win {
 
 HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
-    if (seams::ShouldFail(seams::Fault::LocalAlloc)) {
+    if (seams::FaultMode armed; seams::Armed(posix::faults::LocalAlloc, armed)) {
         posix::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }

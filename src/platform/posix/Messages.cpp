@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/Kernel32.h"
-#include "platform/TestSeams.h"
+#include "platform/posix/Faults.h"
 #include "platform/posix/KernelObject.h"
 #include "platform/posix/SystemMessages.h"
 
@@ -58,7 +58,7 @@ DWORD FormatMessageW(DWORD flags, const void* source, DWORD messageId, DWORD lan
     const bool otherSource =
         (flags & FORMAT_MESSAGE_FROM_STRING) != 0 || ((flags & FORMAT_MESSAGE_FROM_HMODULE) != 0 && source != nullptr);
     if (!fromSystem || otherSource || buffer == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-    if (seams::ShouldFail(seams::Fault::FormatMessage)) return Fail(ERROR_MR_MID_NOT_FOUND);
+    if (seams::FaultMode armed; seams::Armed(posix::faults::FormatMessage, armed)) return Fail(ERROR_MR_MID_NOT_FOUND);
     if (!HasLanguage(languageId)) return Fail(ERROR_RESOURCE_LANG_NOT_FOUND);
     const auto text = posix::SystemMessageText(messageId);
     if (!text) return Fail(ERROR_MR_MID_NOT_FOUND);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/OleAut32.h"
-#include "platform/TestSeams.h"
 #include "platform/posix/BstrCache.h"
+#include "platform/posix/Faults.h"
 
 namespace win {
 namespace {
@@ -25,8 +25,8 @@ char* BlockOf(BSTR text) {
 // bytes are written once: the configuration layer makes several BSTRs for every value it reads.
 BSTR AllocateBstr(std::size_t bytes, const void* source) {
     if (bytes > kMaxBytes) return nullptr;
-    if (seams::CountFailableCall(seams::Fault::BstrAlloc) && seams::ArmedAnswer(seams::Fault::BstrAlloc))
-        return nullptr;
+    // Either answer of the seam leaves no string.
+    if (seams::FaultMode armed; seams::Armed(posix::faults::BstrAlloc, armed)) return nullptr;
     char* block = static_cast<char*>(posix::AllocateBstrBlock(kPrefixBytes + bytes + kTerminatorBytes));
     if (block == nullptr) return nullptr;
     const auto count = static_cast<std::uint32_t>(bytes);

@@ -14,7 +14,6 @@
 
 #include "platform/AsciiCase.h"
 #include "platform/OleAut32.h"
-#include "platform/TestSeams.h"
 #include "platform/posix/OleNumberText.h"
 #include "platform/posix/VariantInternals.h"
 
@@ -243,7 +242,7 @@ HRESULT Coerce(const VARIANT& source, VARTYPE target, VARIANT& result) {
 HRESULT VariantChangeType(VARIANT* destination, const VARIANT* source, WORD /*flags*/, VARTYPE type) {
     if (destination == nullptr || source == nullptr) return E_INVALIDARG;
     if (!posix::IsKnownVarType(source->vt) || !posix::IsKnownVarType(type)) return DISP_E_BADVARTYPE;
-    if (HRESULT armed; posix::ArmedVariantFault(seams::Fault::VariantChangeType, destination, armed)) return armed;
+    if (HRESULT armed; posix::ArmedVariantFault(posix::faults::VariantChangeType, destination, armed)) return armed;
     VARIANT result;
     VariantInit(&result);
     const HRESULT coerced = Coerce(*source, type, result);

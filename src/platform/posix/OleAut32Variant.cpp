@@ -1,7 +1,6 @@
 // VARIANT life cycle: initialise, clear (freeing what the value owns) and deep copy.
 #include "platform/Ole32.h"
 #include "platform/OleAut32.h"
-#include "platform/TestSeams.h"
 #include "platform/posix/VariantInternals.h"
 
 namespace win {
@@ -71,7 +70,7 @@ HRESULT VariantClear(VARIANT* value) {
 HRESULT VariantCopy(VARIANT* destination, const VARIANT* source) {
     if (destination == nullptr || source == nullptr) return E_INVALIDARG;
     if (!posix::IsKnownVarType(source->vt)) return DISP_E_BADVARTYPE;
-    if (HRESULT armed; posix::ArmedVariantFault(seams::Fault::VariantCopy, destination, armed)) return armed;
+    if (HRESULT armed; posix::ArmedVariantFault(posix::faults::VariantCopy, destination, armed)) return armed;
     if (destination == source) return S_OK;
     VARIANT copy;
     VariantInit(&copy);

@@ -17,12 +17,12 @@
 
 #include "platform/AsciiCase.h"
 #include "platform/Kernel32.h"
-#include "platform/TestSeams.h"
 #include "platform/posix/BrokenPipe.h"
 #include "platform/posix/Descriptor.h"
 #include "platform/posix/KernelObject.h"
 #include "platform/posix/Machine.h"
 #include "platform/posix/PipeClient.h"
+#include "seams/CallRecording.h"
 
 namespace win {
 namespace {

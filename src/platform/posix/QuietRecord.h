@@ -2,7 +2,7 @@
 // through their results and never raise, so a record that cannot be made for want of memory is dropped.
 #pragma once
 
-#include "platform/TestSeams.h"
+#include "seams/CallRecording.h"
 
 namespace win::posix {
 

@@ -1,10 +1,8 @@
 // What VariantCopy and VariantChangeType share: which type codes the stand-in knows, and the deep copy.
 #pragma once
 
-#include <optional>
-
 #include "platform/OleAut32.h"
-#include "platform/TestSeams.h"
+#include "platform/posix/Faults.h"
 
 namespace win::posix {
 
@@ -20,15 +18,12 @@ HRESULT DeepCopyVariant(const VARIANT& source, VARIANT& copy);
 // freed instead and the error returned.
 HRESULT ReplaceVariant(VARIANT* destination, VARIANT& result);
 
-// Whether the test seam `site` answers a call that writes `destination`, with `answer` the answer:
-// E_OUTOFMEMORY for a failure; S_OK with an emptied destination for a success without a result. Inline,
-// and a flag rather than an optional answer, so that a seam that nothing was armed for costs nothing to
-// pass on.
-inline bool ArmedVariantFault(seams::Fault site, VARIANT* destination, HRESULT& answer) {
-    if (!seams::CountFailableCall(site)) return false;
-    const std::optional<seams::FaultMode> fault = seams::ArmedAnswer(site);
-    if (!fault) return false;
-    answer = *fault == seams::FaultMode::Fail ? E_OUTOFMEMORY : VariantClear(destination);
+// Asks the seam of a call that writes `destination`; when a test armed it, true with `answer` the call's
+// result: E_OUTOFMEMORY for a failure, S_OK with an emptied destination for a success without a result.
+inline bool ArmedVariantFault(seams::FaultSite& site, VARIANT* destination, HRESULT& answer) {
+    seams::FaultMode armed;
+    if (!seams::Armed(site, armed)) return false;
+    answer = armed == seams::FaultMode::Fail ? E_OUTOFMEMORY : VariantClear(destination);
     return true;
 }
 
