@@ -1,6 +1,6 @@
 #include "frontend/Defaults.h"
 
-#include "platform/frontend/FrontendHost.h"
+#include "frontend/FrontendHost.h"
 
 namespace browse::frontend {
 

@@ -5,7 +5,7 @@
 
 #include "frontend/Defaults.h"
 #include "frontend/FrontendError.h"
-#include "platform/frontend/FrontendHost.h"
+#include "frontend/FrontendHost.h"
 
 namespace browse::frontend {
 

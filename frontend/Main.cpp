@@ -6,10 +6,10 @@
 #include <string>
 
 #include "frontend/FrontendError.h"
+#include "frontend/FrontendHost.h"
 #include "frontend/Options.h"
 #include "frontend/Output.h"
 #include "frontend/Run.h"
-#include "platform/frontend/FrontendHost.h"
 
 namespace {
 

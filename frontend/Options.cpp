@@ -10,8 +10,8 @@
 
 #include "frontend/Defaults.h"
 #include "frontend/FrontendError.h"
+#include "frontend/FrontendHost.h"
 #include "frontend/HelpFormatter.h"
-#include "platform/frontend/FrontendHost.h"
 
 namespace browse::frontend {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/frontend/FrontendHost.h"
+#include "frontend/FrontendHost.h"
 
 namespace browse::frontend {
 

@@ -9,9 +9,9 @@
 #include "frontend/EmptyListingNote.h"
 #include "frontend/Formats.h"
 #include "frontend/FrontendError.h"
+#include "frontend/FrontendHost.h"
 #include "frontend/MachineChoice.h"
 #include "platform/frontend/AgentLauncher.h"
-#include "platform/frontend/FrontendHost.h"
 
 namespace browse::frontend {
 namespace {

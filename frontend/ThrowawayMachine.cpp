@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "frontend/FrontendError.h"
-#include "platform/frontend/FrontendHost.h"
+#include "frontend/FrontendHost.h"
 
 namespace browse::frontend {
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/FrontendHost.h"
 #include "msi/InstallerSession.h"
 #include "platform/Utf.h"
-#include "platform/frontend/FrontendHost.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include <string>
 #include <thread>
 
+#include "frontend/FrontendHost.h"
 #include "platform/AppHostInterfaces.h"
 #include "platform/Holders.h"
 #include "platform/Kernel32.h"
 #include "platform/frontend/AgentLauncher.h"
-#include "platform/frontend/FrontendHost.h"
 
 namespace {
 

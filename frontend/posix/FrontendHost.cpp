@@ -1,4 +1,4 @@
-#include "platform/frontend/FrontendHost.h"
+#include "frontend/FrontendHost.h"
 
 #include <fcntl.h>
 #include <limits.h>
