@@ -67,7 +67,7 @@ std::vector<DecodedRecord> Filtered(std::vector<DecodedRecord> items, const Pool
 
 // The rows offered: an item without a name cannot be a row (the tables' Value column takes no empty
 // text) and could not be told from "nothing chosen"; it is left out with a note.
-std::vector<ListRow> Offered(const std::vector<DecodedRecord>& items, const PickerProperties& names, PickerKind kind,
+std::vector<ListRow> Offered(const std::vector<DecodedRecord>& items, PickerKind kind,
                              std::vector<std::u16string>& notes) {
     std::vector<ListRow> rows;
     for (const DecodedRecord& item : items) {
@@ -101,7 +101,7 @@ std::vector<DecodedRecord> ListItems(Session& session, const PickerProperties& n
 
 void HandOver(Session& session, const PickerProperties& names, PickerKind kind, const std::vector<DecodedRecord>& items,
               std::vector<std::u16string> problems) {
-    const std::vector<ListRow> rows = Offered(items, names, kind, problems);
+    const std::vector<ListRow> rows = Offered(items, kind, problems);
     try {
         for (std::u16string& note : PlaceRows(session, names, rows)) problems.push_back(std::move(note));
     } catch (const std::exception& failure) {
