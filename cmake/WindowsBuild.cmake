@@ -2,9 +2,7 @@
 # the Wine tests run, and the programs' version resource and manifest. (src/platform links the system
 # libraries and binds msi.dll's export 64; confighost/ makes the host's COM server DLL.)
 
-# The tools and test programs that run under Wine: each folder builds its own, into the places the Wine
-# tests look.
-add_subdirectory(tools)
+# The test programs that run under Wine: each folder builds its own, into the places the Wine tests look.
 add_subdirectory(tests/wine/windows)
 add_subdirectory(tests/msi/windows)
 

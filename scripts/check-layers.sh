@@ -81,8 +81,10 @@ while IFS= read -r -d '' file; do
     echo "$file:${found%%:*}: includes a system header outside posix/ and windows/: ${found#*:}" >&2
     failures=$((failures + 1))
   done < <(grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*$system_headers" "$file" || true)
+# The tests and the fuzz harness keep to the system-header rule too (they have no layer); the benchmarks
+# are POSIX programs that time processes on the build machine, never built for Windows.
 done < <(git ls-files -z 'src/*.cpp' 'src/*.h' 'confighost/*.cpp' 'confighost/*.h' 'frontend/*.cpp' 'frontend/*.h' \
-  'msi/*.cpp' 'msi/*.h')
+  'msi/*.cpp' 'msi/*.h' 'tests/*.cpp' 'tests/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
 
 if [ "$failures" -gt 0 ]; then
   echo "check-layers: $failures include(s) out of place" >&2

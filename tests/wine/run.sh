@@ -234,7 +234,7 @@ clean() {
 }
 
 # Every row of the POSIX table against what FormatMessageW prints for the same codes, both as
-# tools/print_system_messages.cpp writes them.
+# tests/wine/windows/PrintSystemMessages.cpp writes them.
 messages() {
     local arch=$1
     require "$arch"

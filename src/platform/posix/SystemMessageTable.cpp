@@ -1,8 +1,9 @@
 // The system message texts of every HRESULT that the agent and the configuration host can produce, as
 // the system gives them: English, each ending in CR LF. They were printed by
-// tools/print_system_messages.cpp under Wine; run it again to check them. Codes the system has no text
-// for (E_NOINTERFACE, E_POINTER, E_UNEXPECTED, the DISP_E_, CO_E_ and REGDB_E_ codes, and the range
-// from 0x80040200) are left out on purpose: the compiler COM support then makes a text of its own.
+// tests/wine/windows/PrintSystemMessages.cpp under Wine, which the Wine tests run again to check them.
+// Codes the system has no text for (E_NOINTERFACE, E_POINTER, E_UNEXPECTED, the DISP_E_, CO_E_ and
+// REGDB_E_ codes, and the range from 0x80040200) are left out on purpose: the compiler COM support then
+// makes a text of its own.
 #include <map>
 
 #include "platform/posix/SystemMessages.h"
@@ -15,7 +16,7 @@ struct SystemMessage {
     const char16_t* text;
 };
 
-// One row a code, as tools/print_system_messages.cpp prints them, so the two compare line by line.
+// One row a code, as tests/wine/windows/PrintSystemMessages.cpp prints them, so the two compare line by line.
 // clang-format off
 constexpr SystemMessage kSystemMessages[] = {
     {0x0000000Au, u"Bad environment.\r\n"},

@@ -3,8 +3,8 @@
 // message file of its own, so its table is taken from what the real FormatMessageW says, and this
 // program is how that table is made and checked again.
 //
-// Build and run it under Wine (any empty prefix will do; English locale):
-//   x86_64-w64-mingw32-g++ -O2 -static -municode -o print_system_messages.exe tools/print_system_messages.cpp
+// The Windows build makes it (print_system_messages.exe at the top of its build folder); run it under
+// Wine in any empty prefix, English locale:
 //   WINEPREFIX=$(mktemp -d) WINEDEBUG=-all LANG=en_US.UTF-8 wine print_system_messages.exe | tr -d '\r'
 // (remove the prefix afterwards). Each row is a code and its text as a C++ literal; a code the system
 // has no text for is printed as a comment, since the table leaves it out.
