@@ -47,9 +47,18 @@ bool ThroughConsentPrompt(win::installer::Session& session) {
     return true;
 }
 
+// A declined prompt answers for the other kind too, where nothing of it is kept yet: its listing says
+// so instead of asking again.
+void KeepDeclinedForTheOtherKind(win::installer::Session& session, PickerKind kind, const std::string& reason) {
+    const PickerProperties other =
+        PropertiesOf(kind == PickerKind::Sites ? PickerKind::AppPools : PickerKind::Sites, session);
+    if (!session.GetProperty(other.listing).empty()) return;
+    StoreFailure(session, other, win::Utf8ToUtf16(reason));
+}
+
 }  // namespace
 
-std::string RunAgentForList(win::installer::Session& session, PickerKind kind, win::launcher::AgentLaunch launch,
+AgentStream RunAgentForList(win::installer::Session& session, PickerKind kind, win::launcher::AgentLaunch launch,
                             std::chrono::milliseconds timeLimit) {
     launch.elevate = ThroughConsentPrompt(session);
     const AgentProgram agent(session);
@@ -58,19 +67,28 @@ std::string RunAgentForList(win::installer::Session& session, PickerKind kind, w
     if (kind == PickerKind::AppPools) launch.arguments.push_back("/AppPools");
     win::launcher::AgentOutcome outcome = RunWithin(launch, timeLimit);
     if (outcome.killedBySignal || outcome.exitCode != 0) throw ListingError(ExitReason(outcome));
-    return std::move(outcome.bytes);
+    return AgentStream{std::move(outcome.bytes), launch.elevate};
 }
 
-std::string ListingStream(win::installer::Session& session, const PickerProperties& names, PickerKind kind,
+AgentStream ListingStream(win::installer::Session& session, const PickerProperties& names, PickerKind kind,
                           const win::launcher::AgentLaunch& launch, std::chrono::milliseconds timeLimit) {
     if (!win::launcher::ProcessIsElevated()) {
         if (std::optional<std::string> kept = StoredStream(session, names)) {
             session.Log(names.listAction + u": not elevated: the " + names.items + u" of the listing made earlier (" +
                         names.listing + u")");
-            return std::move(*kept);
+            return AgentStream{std::move(*kept)};
+        }
+        if (std::optional<std::u16string> failed = StoredFailure(session, names)) {
+            session.Log(names.listAction + u": not elevated: the listing made earlier failed (" + names.listing + u")");
+            throw ListingError(win::Utf16ToUtf8(*failed));
         }
     }
-    return RunAgentForList(session, kind, launch, timeLimit);
+    try {
+        return RunAgentForList(session, kind, launch, timeLimit);
+    } catch (const win::launcher::ElevationDeclined& declined) {
+        KeepDeclinedForTheOtherKind(session, kind, declined.what());
+        throw;
+    }
 }
 
 }  // namespace browse::picker

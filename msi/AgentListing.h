@@ -11,9 +11,19 @@
 // silent installation (UILevel 2) never prompts: it lists only where it runs elevated.
 //
 // A session that is not elevated lists once: a later listing of the same kind (the execute sequence's,
-// whose immediate actions run with the user's filtered token; a Refresh) takes the stream of the last one
+// whose immediate actions run with the user's filtered token) takes what the last one kept
 // (BROWSEIIS_SITE_LISTING, which a package makes secure so that the user interface's listing reaches the
-// execute sequence) instead of asking for consent again. An elevated session always lists afresh.
+// execute sequence): its stream, or why it failed, instead of asking for consent again. A prompt that was
+// declined is kept for the other kind too, so that a package that lists sites and pools asks once and
+// takes no for an answer. A Refresh button that is to list afresh empties the property first (the
+// sample's does). An elevated session always lists afresh.
+//
+// Each list is its own run of the agent, and each run through the consent prompt its own prompt: a
+// package that lists sites and pools in a session that is not elevated asks twice. One prompt for both
+// would need an elevated program that starts the agent for each list, and a program that is safe to
+// elevate must not start what its caller names; the agent, which only lists, is. A package that is to
+// ask once, or never, is started elevated (a bootstrapper that asks for administrator rights, or msiexec
+// from an elevated prompt): the picker then starts the agent directly.
 #pragma once
 
 #include <chrono>
@@ -34,15 +44,24 @@ public:
 
 inline constexpr char16_t kElevateProperty[] = u"BROWSEIIS_ELEVATE";
 
+// What a listing gave to decode.
+struct AgentStream {
+    std::string bytes;  // the agent's stream, UTF-16LE
+    // The agent ran elevated, through the consent prompt, where this process is not: what it read, this
+    // process may not be allowed to read (the diagnosis of an empty listing).
+    bool elevatedApart = false;
+};
+
 // The agent's stream, whole. Raises ListingError for an agent that failed, was ended, or did not finish
 // within `timeLimit`, or that could not be started elevated where it had to be, and what the agent's
 // source or the launcher raise (one line each).
-std::string RunAgentForList(win::installer::Session& session, PickerKind kind, win::launcher::AgentLaunch launch,
+AgentStream RunAgentForList(win::installer::Session& session, PickerKind kind, win::launcher::AgentLaunch launch,
                             std::chrono::milliseconds timeLimit);
 
-// The stream to decode: the last listing's, kept in `names.listing`, in a session that is not elevated,
-// or else the agent's (RunAgentForList). Logs which.
-std::string ListingStream(win::installer::Session& session, const PickerProperties& names, PickerKind kind,
+// The stream to decode: in a session that is not elevated, what the last listing kept in `names.listing`
+// (raising ListingError with its reason when that failed), or else the agent's (RunAgentForList). Logs
+// which.
+AgentStream ListingStream(win::installer::Session& session, const PickerProperties& names, PickerKind kind,
                           const win::launcher::AgentLaunch& launch, std::chrono::milliseconds timeLimit);
 
 }  // namespace browse::picker

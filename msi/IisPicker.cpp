@@ -47,12 +47,21 @@ std::u16string Joined(const std::vector<std::u16string>& parts, std::u16string_v
 
 // The agent says nothing of why it listed nothing: the diagnosis every FrontEnd shares looks where it
 // looked ("no IIS 5 or later in the registry: ...", "... is not well-formed XML (line 12)", not elevated).
+// Where the agent ran elevated and this process does not, the diagnosis retraces only what this process
+// may read, and blames neither elevation nor what it cannot read.
 std::u16string EmptyReason(Session& session, const PickerProperties& names, PickerKind kind,
-                           const win::launcher::AgentLaunch& launch) {
+                           const win::launcher::AgentLaunch& launch, bool elevatedApart) {
     const std::u16string reason = u"no IIS " + names.items + u" listed: ";
     const auto listingKind =
         kind == PickerKind::Sites ? diagnosis::ListingKind::Sites : diagnosis::ListingKind::AppPools;
-    if (const auto cause = diagnosis::WhyEmpty(launch.machineDir, listingKind)) return reason + OneLine(*cause);
+    const auto rights = elevatedApart ? diagnosis::AgentRights::ElevatedApart : diagnosis::AgentRights::AsThisProcess;
+    if (const auto cause = diagnosis::WhyEmpty(launch.machineDir, listingKind, {}, rights))
+        return reason + OneLine(*cause);
+    if (elevatedApart)
+        return reason +
+               u"BrowseAgent ran as an administrator and listed none: IIS has none, or its configuration "
+               u"cannot be read or is not well-formed (the installer is not elevated and cannot read it "
+               u"to say which)";
     if (session.GetProperty(u"MsiRunningElevated").empty())
         return reason + u"the installer is not running elevated, and IIS is listed only for an administrator";
     return reason + u"IIS is not installed, its configuration cannot be read, or it has none";
@@ -105,18 +114,25 @@ std::u16string NamesInBrief(const std::vector<DecodedRecord>& items) {
     return JoinNames(shown) + u" and " + Decimal(items.size() - kShown) + u" more";
 }
 
+// None of the items listed passes the pool filter: the listing itself is kept, for a filter set otherwise.
+class FilteredOut : public ListingError {
+public:
+    using ListingError::ListingError;
+};
+
 // The items of this kind that pass the filter, from the agent's stream, kept for the details. Where the
 // agent listed none at all, the real cause comes first; the filter is blamed only for what it left out.
 std::vector<DecodedRecord> ListItems(Session& session, const PickerProperties& names, PickerKind kind,
                                      const PoolFilter& filter, const win::launcher::AgentLaunch& launch,
                                      std::chrono::milliseconds timeLimit) {
-    const std::string stream = ListingStream(session, names, kind, launch, timeLimit);
-    const std::vector<DecodedRecord> listed = ItemsOf(frontend::DecodeStream(stream), kind);
-    if (listed.empty()) throw ListingError(win::Utf16ToUtf8(EmptyReason(session, names, kind, launch)));
+    const AgentStream stream = ListingStream(session, names, kind, launch, timeLimit);
+    const std::vector<DecodedRecord> listed = ItemsOf(frontend::DecodeStream(stream.bytes), kind);
+    if (listed.empty())
+        throw ListingError(win::Utf16ToUtf8(EmptyReason(session, names, kind, launch, stream.elevatedApart)));
+    StoreListing(session, names, stream.bytes);
     std::vector<DecodedRecord> items = Filtered(listed, filter);
     if (items.empty())
-        throw ListingError(win::Utf16ToUtf8(u"no IIS " + names.items + u" listed: none has " + filter.Describe()));
-    StoreListing(session, names, stream);
+        throw FilteredOut(win::Utf16ToUtf8(u"no IIS " + names.items + u" listed: none has " + filter.Describe()));
     return items;
 }
 
@@ -210,9 +226,14 @@ void ListIisItems(Session& session, PickerKind kind, const win::launcher::AgentL
     std::vector<std::u16string> problems;
     try {
         items = ListItems(session, names, kind, FilterOf(session, kind), launch, timeLimit);
-    } catch (const std::exception& failure) {
-        session.SetProperty(names.listing, u"");
+    } catch (const FilteredOut& failure) {
         problems.push_back(OneLine(failure.what()));
+    } catch (const FilterError& failure) {
+        // A filter spelled wrong is the package's, not the listing's: nothing is kept.
+        problems.push_back(OneLine(failure.what()));
+    } catch (const std::exception& failure) {
+        problems.push_back(OneLine(failure.what()));
+        StoreFailure(session, names, problems.back());
     }
     HandOver(session, names, kind, items, std::move(problems));
 }

@@ -5,6 +5,12 @@
 #include "frontend/decoder/StreamDecoder.h"
 
 namespace browse::picker {
+namespace {
+
+// A stream starts with a record's kind, a number, or is kept as one separator: this text starts neither.
+constexpr std::u16string_view FailurePrefix = u"failed: ";
+
+}  // namespace
 
 // A stream with no record is kept as one separator: an empty property would read as no listing at all.
 void StoreListing(win::installer::Session& session, const PickerProperties& names, std::string_view stream) {
@@ -16,9 +22,13 @@ void StoreListing(win::installer::Session& session, const PickerProperties& name
     session.SetProperty(names.listing, text);
 }
 
+void StoreFailure(win::installer::Session& session, const PickerProperties& names, std::u16string_view reason) {
+    session.SetProperty(names.listing, std::u16string(FailurePrefix) + std::u16string(reason));
+}
+
 std::optional<std::string> StoredStream(win::installer::Session& session, const PickerProperties& names) {
     const std::u16string text = session.GetProperty(names.listing);
-    if (text.empty()) return std::nullopt;
+    if (text.empty() || text.starts_with(FailurePrefix)) return std::nullopt;
     if (text == std::u16string(1, RecordSeparator)) return std::string();
     std::string bytes;
     bytes.reserve(text.size() * 2);
@@ -27,6 +37,12 @@ std::optional<std::string> StoredStream(win::installer::Session& session, const 
         bytes += static_cast<char>(unit >> 8);
     }
     return bytes;
+}
+
+std::optional<std::u16string> StoredFailure(win::installer::Session& session, const PickerProperties& names) {
+    const std::u16string text = session.GetProperty(names.listing);
+    if (!text.starts_with(FailurePrefix)) return std::nullopt;
+    return text.substr(FailurePrefix.size());
 }
 
 std::optional<std::vector<frontend::DecodedRecord>> StoredListing(win::installer::Session& session,

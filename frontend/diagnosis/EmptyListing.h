@@ -14,11 +14,21 @@ namespace browse::diagnosis {
 
 enum class ListingKind { Sites, AppPools };
 
+// How the agent that listed ran, beside the process that asks why.
+enum class AgentRights {
+    AsThisProcess,
+    // Elevated, through the consent prompt, where this process is not: the steps that take an
+    // administrator's rights (the IIS key opened for writing, the configuration file read) cannot be
+    // retraced here, and what they would find is not said.
+    ElevatedApart,
+};
+
 // One line (UTF-8, no line end) naming the cause, or none when nothing explains the empty listing.
 // `machine` is the simulated machine folder the agent listed (POSIX); empty, the machine this program
 // runs on (Windows). `shownConfig`, when given, is the name to say for the machine's configuration file
 // (the user's file that a throwaway machine holds a copy of). Never raises.
 std::optional<std::string> WhyEmpty(const std::filesystem::path& machine, ListingKind kind,
-                                    const std::filesystem::path& shownConfig = {});
+                                    const std::filesystem::path& shownConfig = {},
+                                    AgentRights rights = AgentRights::AsThisProcess);
 
 }  // namespace browse::diagnosis

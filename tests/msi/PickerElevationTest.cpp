@@ -1,15 +1,19 @@
 // The picker in a session that is not elevated (UAC's filtered token, simulated through the failure seam):
 // the agent started through the consent prompt as BROWSEIIS_ELEVATE allows, a declined prompt or a silent
-// installation said once in the error property, the log and the check's message, and the listing of the
-// user interface serving the execute sequence. And the agent for 64-bit Windows in a 32-bit package.
+// installation said once in the error property, the log and the check's message and asked no more, the
+// listing of the user interface serving the execute sequence, and an empty listing not blamed on rights
+// the agent had. And the agent for 64-bit Windows in a 32-bit package.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "PickerFixture.h"
 #include "platform/posix/SessionFaults.h"
 #include "seams/CallRecording.h"
 #include "seams/FaultSite.h"
+#include "support/ConfigText.h"
 #include "support/Paths.h"
 
 namespace pickertest {
@@ -19,6 +23,7 @@ using browse::picker::CheckIisItem;
 using browse::picker::ListIisItems;
 using browse::picker::PickerKind;
 namespace faults = win::posix::faults;
+namespace fs = std::filesystem;
 
 constexpr char16_t Declined[] =
     u"BrowseAgent must run as an administrator to list IIS, and the consent prompt was declined or no "
@@ -64,6 +69,69 @@ TEST_F(PickerElevationTest, NotElevatedTheAgentIsStartedThroughOnePrompt) {
     EXPECT_EQ(Prompts(), 1);
     EXPECT_TRUE(Logged(u"ListIisSites: not elevated: the web sites of the listing made earlier"));
     EXPECT_TRUE(CheckIisItem(session, PickerKind::Sites));
+    // The sample's Refresh empties the listing first: it asks again, and lists afresh.
+    machine.WriteConfig(testsupport::ConfigWith(R"(<site name="Added Later" id="7" />)"));
+    session.properties[u"BROWSEIIS_SITE_LISTING"] = u"";
+    List();
+    EXPECT_EQ(Prompts(), 2);
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_NAMES"), u"Added Later");
+}
+
+// A package that lists sites and pools: the pools' listing does not ask again once the sites' prompt was
+// declined, and neither does the execute sequence, which says the same reason and stops.
+TEST_F(PickerElevationTest, ADeclinedPromptIsNotShownAgain) {
+    NotElevated();
+    seams::ArmFault(faults::ConsentPrompt, 0);
+    List(PickerKind::Sites);
+    List(PickerKind::AppPools);
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(Property(u"BROWSEIIS_SITE_ERROR"), Declined);
+    EXPECT_EQ(Property(u"BROWSEIIS_APPPOOL_ERROR"), Declined);
+    EXPECT_TRUE(Logged(u"ListIisAppPools: not elevated: the listing made earlier failed (BROWSEIIS_APPPOOL_LISTING)"));
+
+    FakeSession execute;
+    for (const char16_t* carried : {u"BROWSEIIS_SITE_LISTING", u"BROWSEIIS_APPPOOL_LISTING"})
+        execute.properties[carried] = session.properties[carried];
+    execute.properties[u"IISSITE"] = u"Default Web Site";
+    ListIisItems(execute, PickerKind::Sites, launch);
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(execute.GetProperty(u"BROWSEIIS_SITE_ERROR"), Declined);
+    EXPECT_FALSE(CheckIisItem(execute, PickerKind::Sites));
+}
+
+// The agent ran as an administrator and listed nothing: the installer, which is not, names what it can
+// see itself (IIS missing) and otherwise says what it cannot tell, never that the agent lacked rights.
+TEST_F(PickerElevationTest, AnEmptyListingAfterConsentIsNotBlamedOnElevation) {
+    const struct {
+        const char* what;
+        std::function<void(PickerElevationTest&)> arrange;
+        std::u16string error;  // <machine> stands for the machine folder
+    } cases[] = {
+        {"no IIS in the registry", [](PickerElevationTest& test) { fs::remove(test.machine.Path() / "HKLM.reg"); },
+         u"no IIS web sites listed: no IIS 5 or later in the registry: <machine>/HKLM.reg: No such file or "
+         u"directory"},
+        {"a malformed configuration",
+         [](PickerElevationTest& test) { test.machine.WriteConfig("<configuration><sites"); },
+         u"no IIS web sites listed: BrowseAgent ran as an administrator and listed none: IIS has none, or its "
+         u"configuration cannot be read or is not well-formed (the installer is not elevated and cannot read it to "
+         u"say which)"},
+        {"no sites", [](PickerElevationTest& test) { test.machine.WriteConfig(testsupport::ConfigWith("")); },
+         u"no IIS web sites listed: BrowseAgent ran as an administrator and listed none: IIS has none, or its "
+         u"configuration cannot be read or is not well-formed (the installer is not elevated and cannot read it to "
+         u"say which)"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        machine.WriteConfig(DemoConfig());
+        machine.InstallIis(10, 0);
+        session = FakeSession();
+        UseAgent(testpaths::AgentExe());
+        session.properties[u"UILevel"] = u"5";
+        NotElevated();
+        test.arrange(*this);
+        List();
+        EXPECT_EQ(Property(u"BROWSEIIS_SITE_ERROR"), WithMachine(test.error, machine.Dir()));
+    }
 }
 
 TEST_F(PickerElevationTest, AnElevatedSessionListsDirectlyAndAfresh) {
@@ -81,7 +149,7 @@ TEST_F(PickerElevationTest, NoElevatedAgentSaysWhyOnce) {
         const char* what;
         const char16_t* elevate;
         const char16_t* uiLevel;
-        bool declined;
+        bool declined;  // and so shown
         std::u16string reason;
     } cases[] = {
         {"the prompt declined", u"", u"5", true, Declined},
@@ -102,7 +170,7 @@ TEST_F(PickerElevationTest, NoElevatedAgentSaysWhyOnce) {
         session.properties[u"BROWSEIIS_ELEVATE"] = test.elevate;
         session.properties[u"UILevel"] = test.uiLevel;
         List();
-        EXPECT_EQ(Prompts(), 0);
+        EXPECT_EQ(Prompts(), test.declined ? 1 : 0);
         EXPECT_EQ(Property(u"BROWSEIIS_SITE_ERROR"), test.reason);
         EXPECT_EQ(Property(u"BROWSEIIS_SITE_COUNT"), u"0");
         EXPECT_TRUE(Logged(u"ListIisSites: " + test.reason));

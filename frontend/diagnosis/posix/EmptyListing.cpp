@@ -63,11 +63,14 @@ std::string NoIisKey(const fs::path& registry) {
     return NoIisInTheRegistry() + registry.string() + " has no key " + InetStpKeyName;
 }
 
-std::optional<std::string> ProbeCause(const fs::path& machine) {
+std::optional<std::string> ProbeCause(const fs::path& machine, AgentRights rights) {
     const IisProbeFinding finding = ProbeIis();
     if (!finding.iisFolderFound) return NoIisFolder(finding);
     const fs::path registry = machine / "HKLM.reg";
-    if (finding.keyOpened == static_cast<win::LSTATUS>(win::ERROR_ACCESS_DENIED)) return NotElevated(registry);
+    if (finding.keyOpened == static_cast<win::LSTATUS>(win::ERROR_ACCESS_DENIED)) {
+        if (rights == AgentRights::ElevatedApart) return std::nullopt;
+        return NotElevated(registry);
+    }
     if (finding.keyOpened != static_cast<win::LSTATUS>(win::ERROR_SUCCESS)) return NoIisKey(registry);
     if (finding.Browsable()) return std::nullopt;
     if (!finding.majorVersion) return NoIisInTheRegistry() + InetStpKeyName + " has no MajorVersion";
@@ -85,10 +88,13 @@ std::optional<std::string> ConfigurationCause(ListingKind kind, const fs::path& 
 
 }  // namespace
 
-std::optional<std::string> WhyEmpty(const fs::path& machine, ListingKind kind, const fs::path& shownConfig) {
+std::optional<std::string> WhyEmpty(const fs::path& machine, ListingKind kind, const fs::path& shownConfig,
+                                    AgentRights rights) {
     try {
         const win::posix::MachineScope scope(machine);
-        if (std::optional<std::string> why = ProbeCause(machine)) return why;
+        if (std::optional<std::string> why = ProbeCause(machine, rights)) return why;
+        // On Windows the configuration file is readable by administrators only.
+        if (rights == AgentRights::ElevatedApart) return std::nullopt;
         return ConfigurationCause(kind, shownConfig);
     } catch (...) {
         return std::nullopt;

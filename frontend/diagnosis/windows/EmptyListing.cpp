@@ -78,7 +78,7 @@ std::optional<std::string> NotElevated() {
     return std::string("the agent cannot open ") + InetStpKey + " for writing: " + SystemText(ERROR_ACCESS_DENIED);
 }
 
-std::optional<std::string> RegistryCause() {
+std::optional<std::string> RegistryCause(AgentRights rights) {
     SystemKey key;
     if (const LSTATUS opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, InetStpPath, 0, KEY_READ | AgentsView, key.Put());
         opened != ERROR_SUCCESS)
@@ -88,7 +88,8 @@ std::optional<std::string> RegistryCause() {
     const LSTATUS queried =
         ::RegQueryValueExW(key.Get(), L"MajorVersion", nullptr, nullptr, reinterpret_cast<BYTE*>(&major), &size);
     key.Reset();
-    if (std::optional<std::string> why = NotElevated()) return why;
+    if (rights == AgentRights::AsThisProcess)
+        if (std::optional<std::string> why = NotElevated()) return why;
     if (queried != ERROR_SUCCESS) return NoIisInTheRegistry() + InetStpKey + " has no MajorVersion";
     // The agent lists IIS from its minimum version on, whatever the minor version.
     if (static_cast<LONG>(major) >= MinimumIisVersion.major) return std::nullopt;
@@ -116,10 +117,13 @@ std::optional<std::string> ConfigurationCauseInApartment(ListingKind kind) {
 
 }  // namespace
 
-std::optional<std::string> WhyEmpty(const std::filesystem::path&, ListingKind kind, const std::filesystem::path&) {
+std::optional<std::string> WhyEmpty(const std::filesystem::path&, ListingKind kind, const std::filesystem::path&,
+                                    AgentRights rights) {
     try {
         if (std::optional<std::string> why = NoIisFolder()) return why;
-        if (std::optional<std::string> why = RegistryCause()) return why;
+        if (std::optional<std::string> why = RegistryCause(rights)) return why;
+        // The configuration file is readable by administrators only.
+        if (rights == AgentRights::ElevatedApart) return std::nullopt;
         return ConfigurationCauseInApartment(kind);
     } catch (...) {
         return std::nullopt;

@@ -28,7 +28,9 @@ struct AgentLaunch {
     std::u16string pipeName = u"__BrowseIIsPipe__";
     bool servePipe = true;                       // false: start the agent with no pipe server present
     std::optional<std::size_t> closeAfterBytes;  // the reader goes away once it has read this many bytes
-    std::vector<std::pair<std::string, std::string>> environment;  // extra variables for the agent
+    // Extra variables for the agent. Windows gives an agent started elevated through the consent prompt
+    // the environment of its user, not this process's: they reach it only where no prompt is involved.
+    std::vector<std::pair<std::string, std::string>> environment;
     // When set, the stream is handed over as it arrives instead of being kept in the outcome, so that a
     // hosting server's hundred megabytes are neither held nor passed on only once the agent has ended.
     // Not with closeAfterBytes, which counts what the outcome keeps.

@@ -21,9 +21,8 @@ bool TokenIsElevated() {
 }
 
 bool ConsentGiven() {
-    if (Armed(faults::ConsentPrompt)) return false;
     seams::RecordCall("ShellExecuteExW(runas)");
-    return true;
+    return !Armed(faults::ConsentPrompt);
 }
 
 }  // namespace win::posix

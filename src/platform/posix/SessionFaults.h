@@ -21,8 +21,8 @@ inline constinit seams::FaultSite ConsentPrompt{"ConsentPrompt"};
 
 bool RunsAsWow64Process();
 bool TokenIsElevated();
-// An elevated start through the consent prompt: recorded as the call "ShellExecuteExW(runas)" when the
-// prompt is accepted; false when it is declined.
+// An elevated start through the consent prompt, recorded as the call "ShellExecuteExW(runas)" (one prompt
+// shown); false when it is declined.
 bool ConsentGiven();
 
 }  // namespace win::posix

@@ -91,6 +91,10 @@ HANDLE StartElevated(const std::string& agent, const AgentLaunch& launch) {
     SHELLEXECUTEINFOW execute{};
     execute.cbSize = sizeof execute;
     execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    // The prompt comes up in front of the window the user is looking at (the installer's dialog, which
+    // belongs to another process than a custom action's); without an owner it may only flash on the
+    // taskbar while the dialog waits.
+    execute.hwnd = ::GetForegroundWindow();
     execute.lpVerb = L"runas";
     execute.lpFile = file.c_str();
     execute.lpParameters = parameters.c_str();
