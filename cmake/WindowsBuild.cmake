@@ -6,7 +6,7 @@
 add_subdirectory(tests/wine/windows)
 add_subdirectory(tests/msi/windows)
 
-# Both programs carry their version (the project's one version) and the application manifest, compiled
+# The programs carry their version (the project's one version) and the application manifest, compiled
 # by windres from cmake/windows/.
 enable_language(RC)
 function(add_program_resources target description)
@@ -20,6 +20,8 @@ function(add_program_resources target description)
 endfunction()
 add_program_resources(BrowseAgent "Lists the IIS web sites or application pools of this machine for an installer")
 add_program_resources(frontend "Lists what BrowseAgent finds, as an installer's FrontEnd does")
+# The consent prompt shows this description.
+add_program_resources(BrowseIisLister "Lists the IIS web sites and application pools of this machine for an installer")
 
 # On 64-bit Windows a 32-bit FrontEnd starts the 64-bit agent in x64\ beside its own
 # (src/platform/frontend/AgentChoice.h). The i686 build takes it from BROWSEAGENT_PICKER_AGENT (its preset

@@ -1,6 +1,7 @@
 #include "msi/AgentListing.h"
 
 #include "msi/AgentSource.h"
+#include "msi/ElevatedListing.h"
 #include "msi/StoredListing.h"
 #include "platform/Utf.h"
 #include "platform/frontend/Elevation.h"
@@ -8,26 +9,18 @@
 namespace browse::picker {
 namespace {
 
-std::string ExitReason(const win::launcher::AgentOutcome& outcome) {
-    if (outcome.killedBySignal) return "BrowseAgent was ended by signal " + std::to_string(*outcome.killedBySignal);
-    std::string reason = "BrowseAgent exited with code " + std::to_string(outcome.exitCode);
-    if (outcome.exitCode == 1) reason += ": another agent is running, or it could not open the pipe";
+std::string ExitReason(const win::launcher::AgentOutcome& outcome, const std::string& program) {
+    if (outcome.killedBySignal) return program + " was ended by signal " + std::to_string(*outcome.killedBySignal);
+    std::string reason = program + " exited with code " + std::to_string(outcome.exitCode);
+    if (outcome.exitCode == 1)
+        reason += program == "BrowseAgent" ? ": another agent is running, or it could not open the pipe"
+                                           : ": it could not open the pipe or write to it";
     return reason;
 }
 
 std::string Duration(std::chrono::milliseconds time) {
     if (time.count() % 1000 != 0) return std::to_string(time.count()) + " ms";
     return std::to_string(time.count() / 1000) + " s";
-}
-
-win::launcher::AgentOutcome RunWithin(win::launcher::AgentLaunch& launch, std::chrono::milliseconds timeLimit) {
-    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-    launch.stopRequested = [deadline] { return std::chrono::steady_clock::now() > deadline; };
-    try {
-        return win::launcher::RunAgent(launch);
-    } catch (const win::launcher::RunStopped&) {
-        throw ListingError("BrowseAgent did not finish within " + Duration(timeLimit) + " and was ended");
-    }
 }
 
 constexpr char16_t SilentUiLevel[] = u"2";  // INSTALLUILEVEL_NONE
@@ -58,6 +51,20 @@ void KeepDeclinedForTheOtherKind(win::installer::Session& session, PickerKind ki
 
 }  // namespace
 
+std::string RunToTheEnd(win::launcher::AgentLaunch launch, std::chrono::milliseconds timeLimit,
+                        const std::string& program) {
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    launch.stopRequested = [deadline] { return std::chrono::steady_clock::now() > deadline; };
+    win::launcher::AgentOutcome outcome;
+    try {
+        outcome = win::launcher::RunAgent(launch);
+    } catch (const win::launcher::RunStopped&) {
+        throw ListingError(program + " did not finish within " + Duration(timeLimit) + " and was ended");
+    }
+    if (outcome.killedBySignal || outcome.exitCode != 0) throw ListingError(ExitReason(outcome, program));
+    return std::move(outcome.bytes);
+}
+
 AgentStream RunAgentForList(win::installer::Session& session, PickerKind kind, win::launcher::AgentLaunch launch,
                             std::chrono::milliseconds timeLimit) {
     launch.elevate = ThroughConsentPrompt(session);
@@ -65,9 +72,8 @@ AgentStream RunAgentForList(win::installer::Session& session, PickerKind kind, w
     launch.agentPath = agent.Path();
     launch.arguments.clear();
     if (kind == PickerKind::AppPools) launch.arguments.push_back("/AppPools");
-    win::launcher::AgentOutcome outcome = RunWithin(launch, timeLimit);
-    if (outcome.killedBySignal || outcome.exitCode != 0) throw ListingError(ExitReason(outcome));
-    return AgentStream{std::move(outcome.bytes), launch.elevate};
+    const bool elevatedApart = launch.elevate;
+    return AgentStream{RunToTheEnd(std::move(launch), timeLimit), elevatedApart};
 }
 
 AgentStream ListingStream(win::installer::Session& session, const PickerProperties& names, PickerKind kind,
@@ -76,7 +82,7 @@ AgentStream ListingStream(win::installer::Session& session, const PickerProperti
         if (std::optional<std::string> kept = StoredStream(session, names)) {
             session.Log(names.listAction + u": not elevated: the " + names.items + u" of the listing made earlier (" +
                         names.listing + u")");
-            return AgentStream{std::move(*kept)};
+            return AgentStream{std::move(*kept), session.GetProperty(kElevateProperty) != u"no"};
         }
         if (std::optional<std::u16string> failed = StoredFailure(session, names)) {
             session.Log(names.listAction + u": not elevated: the listing made earlier failed (" + names.listing + u")");
@@ -84,6 +90,9 @@ AgentStream ListingStream(win::installer::Session& session, const PickerProperti
         }
     }
     try {
+        if (ThroughConsentPrompt(session))
+            if (std::optional<AgentStream> listed = ListThroughLister(session, kind, launch, timeLimit))
+                return std::move(*listed);
         return RunAgentForList(session, kind, launch, timeLimit);
     } catch (const win::launcher::ElevationDeclined& declined) {
         KeepDeclinedForTheOtherKind(session, kind, declined.what());

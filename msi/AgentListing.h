@@ -52,6 +52,12 @@ struct AgentStream {
     bool elevatedApart = false;
 };
 
+// What `launch` starts, run until it ends, its stream whole. Raises ListingError, naming `program`, when it
+// did not finish within `timeLimit` (it is ended), or ended otherwise than with exit code 0, and what the
+// launcher raises (one line).
+std::string RunToTheEnd(win::launcher::AgentLaunch launch, std::chrono::milliseconds timeLimit,
+                        const std::string& program = "BrowseAgent");
+
 // The agent's stream, whole. Raises ListingError for an agent that failed, was ended, or did not finish
 // within `timeLimit`, or that could not be started elevated where it had to be, and what the agent's
 // source or the launcher raise (one line each).

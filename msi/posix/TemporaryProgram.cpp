@@ -50,7 +50,8 @@ void WriteProgram(const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
-TemporaryProgram::TemporaryProgram(std::string_view bytes, std::string_view fileName)
+// The simulated machine has one user, who is its administrator: a folder of mode 0700 is theirs alone.
+TemporaryProgram::TemporaryProgram(std::string_view bytes, std::string_view fileName, ProgramWriters)
     : folder_(MakePrivateFolder()), path_(folder_ + "/" + std::string(fileName)) {
     try {
         WriteProgram(path_, bytes);

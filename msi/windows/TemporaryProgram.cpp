@@ -1,11 +1,15 @@
 #include "msi/TemporaryProgram.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/Utf.h"
 #include "platform/windows/SystemHeaders.h"
+
+// After windows.h, whose declarations it needs.
+#include <sddl.h>
 
 namespace win::launcher {
 namespace {
@@ -23,24 +27,56 @@ std::runtime_error Failure(const std::string& what) {
     return std::runtime_error(what + " (error " + std::to_string(::GetLastError()) + ")");
 }
 
-std::wstring TemporaryFolder() {
+std::wstring UsersTemporaryFolder() {
     wchar_t folder[MAX_PATH + 1];
     const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
     if (length == 0 || length > MAX_PATH) throw Failure("no temporary folder");
     return std::wstring(folder, length);
 }
 
+// Users may create entries in %SystemRoot%\Temp but neither list nor remove those of others.
+std::wstring SystemTemporaryFolder() {
+    wchar_t folder[MAX_PATH + 1];
+    const UINT length = ::GetSystemWindowsDirectoryW(folder, MAX_PATH + 1);
+    if (length == 0 || length > MAX_PATH) throw Failure("no Windows folder");
+    return std::wstring(folder, length) + L"\\Temp\\";
+}
+
+// A folder that only SYSTEM and the Administrators may enter, inheriting to what is put in it.
+class AdministratorsOnly {
+public:
+    AdministratorsOnly() {
+        if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)",
+                                                                    SDDL_REVISION_1, &descriptor_, nullptr))
+            throw Failure("cannot make the security of a folder for administrators");
+        attributes_.nLength = sizeof attributes_;
+        attributes_.lpSecurityDescriptor = descriptor_;
+    }
+    AdministratorsOnly(const AdministratorsOnly&) = delete;
+    AdministratorsOnly& operator=(const AdministratorsOnly&) = delete;
+    ~AdministratorsOnly() { ::LocalFree(descriptor_); }
+    SECURITY_ATTRIBUTES* Attributes() { return &attributes_; }
+
+private:
+    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+    SECURITY_ATTRIBUTES attributes_{};
+};
+
 // A folder that this call creates, so that nobody else can have put a file there first. The user's
-// temporary folder is the user's alone; the new folder inherits that.
-std::wstring MakePrivateFolder() {
-    const std::wstring parent = TemporaryFolder();
+// temporary folder is the user's alone, and the new folder inherits that; the system's is shared, and
+// the new folder is closed to all but the administrators.
+std::wstring MakePrivateFolder(ProgramWriters writers) {
+    const bool administrators = writers == ProgramWriters::Administrators;
+    const std::wstring parent = administrators ? SystemTemporaryFolder() : UsersTemporaryFolder();
+    std::optional<AdministratorsOnly> security;
+    if (administrators) security.emplace();
     const std::wstring stem = L"BrowseAgent-" + std::to_wstring(::GetCurrentProcessId()) + L"-";
     for (unsigned attempt = 0; attempt < 1000; ++attempt) {
         const std::wstring folder = parent + stem + std::to_wstring(::GetTickCount() + attempt);
-        if (::CreateDirectoryW(folder.c_str(), nullptr)) return folder;
-        if (::GetLastError() != ERROR_ALREADY_EXISTS) throw Failure("cannot make a folder in the temporary folder");
+        if (::CreateDirectoryW(folder.c_str(), security ? security->Attributes() : nullptr)) return folder;
+        if (::GetLastError() != ERROR_ALREADY_EXISTS) throw Failure("cannot make a folder in " + ToUtf8(parent));
     }
-    throw std::runtime_error("cannot make a folder in the temporary folder: every name is taken");
+    throw std::runtime_error("cannot make a folder in " + ToUtf8(parent) + ": every name is taken");
 }
 
 void WriteProgram(const std::wstring& path, std::string_view bytes) {
@@ -76,8 +112,8 @@ void RemoveFolder(const std::wstring& folder) {
 
 }  // namespace
 
-TemporaryProgram::TemporaryProgram(std::string_view bytes, std::string_view fileName) {
-    const std::wstring folder = MakePrivateFolder();
+TemporaryProgram::TemporaryProgram(std::string_view bytes, std::string_view fileName, ProgramWriters writers) {
+    const std::wstring folder = MakePrivateFolder(writers);
     const std::wstring path = folder + L"\\" + ToWide(fileName);
     try {
         WriteProgram(path, bytes);

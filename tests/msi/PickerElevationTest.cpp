@@ -44,6 +44,11 @@ protected:
     }
 
     void NotElevated() { seams::ArmFault(faults::TokenElevation, 0); }
+    // The lister beside the agent in BROWSEAGENT_PATH's folder.
+    void UseLister() {
+        const fs::path folder(win::Utf16ToUtf8(session.properties[u"BROWSEAGENT_PATH"]));
+        fs::create_symlink(testpaths::ListerExe(), folder / "BrowseIisLister.exe");
+    }
 
     int Prompts() const {
         int prompts = 0;
@@ -75,6 +80,48 @@ TEST_F(PickerElevationTest, NotElevatedTheAgentIsStartedThroughOnePrompt) {
     List();
     EXPECT_EQ(Prompts(), 2);
     EXPECT_EQ(Property(u"BROWSEIIS_SITE_NAMES"), u"Added Later");
+}
+
+// A package that lists sites and pools asks once where it carries the lister, which lists both after the
+// one prompt; the pools' own action then takes the pools it kept. Without the lister each list asks.
+TEST_F(PickerElevationTest, SitesAndPoolsAfterOnePromptWhereTheListerIsCarried) {
+    for (const bool withLister : {true, false}) {
+        SCOPED_TRACE(withLister ? "with the lister" : "without the lister");
+        seams::ClearRecordedCalls();
+        session = FakeSession();
+        UseAgent(testpaths::AgentExe());
+        if (withLister) UseLister();
+        session.properties[u"UILevel"] = u"5";
+        session.properties[u"BROWSEIIS_APPPOOLS"] = u"1";
+        NotElevated();
+        List(PickerKind::Sites);
+        List(PickerKind::AppPools);
+        EXPECT_EQ(Prompts(), withLister ? 1 : 2);
+        EXPECT_EQ(Property(u"BROWSEIIS_SITE_ERROR"), u"");
+        EXPECT_EQ(Property(u"BROWSEIIS_APPPOOL_ERROR"), u"");
+        EXPECT_EQ(Property(u"IISSITE"), u"Default Web Site");
+        EXPECT_EQ(Property(u"IISAPPPOOL"), u"DefaultAppPool");
+        EXPECT_EQ(Logged(u"ListIisSites: web sites and application pools listed by BrowseIisLister, after one "
+                         u"consent prompt"),
+                  withLister);
+    }
+}
+
+// What the lister lists for the other kind is kept as the agent's own listing would be: an empty list is
+// said as one the agent made as an administrator, a failure in the lister's words.
+TEST_F(PickerElevationTest, TheListersOtherListIsKeptAsTheAgentsWouldBe) {
+    UseLister();
+    session.properties[u"BROWSEIIS_APPPOOLS"] = u"1";
+    NotElevated();
+    machine.WriteConfig(testsupport::ConfigWith(R"(<site name="Only" id="1" />)"));
+    List(PickerKind::Sites);
+    List(PickerKind::AppPools);
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(Property(u"IISSITE"), u"Only");
+    EXPECT_EQ(Property(u"BROWSEIIS_APPPOOL_ERROR"),
+              u"no IIS application pools listed: BrowseAgent ran as an administrator and listed none: IIS has none, "
+              u"or its configuration cannot be read or is not well-formed (the installer is not elevated and cannot "
+              u"read it to say which)");
 }
 
 // A package that lists sites and pools: the pools' listing does not ask again once the sites' prompt was

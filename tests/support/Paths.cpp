@@ -11,6 +11,9 @@ std::string FrontendExe() {
 std::string FakeAgentExe() {
     return BROWSEAGENT_FAKE_AGENT_EXE;
 }
+std::string ListerExe() {
+    return BROWSEAGENT_LISTER_EXE;
+}
 std::string TestData() {
     return BROWSEAGENT_TEST_DATA;
 }

@@ -41,6 +41,8 @@
 #                                as on Windows, the i686 frontend.exe lists through the x64 agent beside
 #                                it, its diagnosis looks in the 64-bit registry view, and without the x64
 #                                agent it says in one line why it cannot list
+#   run.sh picker-lister ARCH    the picker's lister, started through the shell's "runas", lists what the
+#                                agent lists and leaves nothing behind
 #   run.sh elevated-start ARCH   an agent started through the shell's "runas" verb is the one the pipe
 #                                accepts
 #   run.sh cleanup               end Wine and remove the prefix
@@ -665,13 +667,25 @@ native_agent() {
 # through the shell's "runas" (under Wine it runs the agent as it is), and the pipe takes that agent.
 elevated_start() {
     require_prefix "$1"
+    make_scratch
+    cp "$(input_file demo "$scratch")" "$WINEPREFIX/$config_path"
     wine_run "${windows_build[$1]}/frontend/wine_checks.exe" elevated
+}
+
+# wine_checks.exe lister: the picker's lister started through the shell's "runas" hands back the agent's
+# own streams of the demo's sites and pools, and removes the agent it wrote out.
+picker_lister() {
+    require_prefix "$1"
+    make_scratch
+    cp "$(input_file demo "$scratch")" "$WINEPREFIX/$config_path"
+    wine_run "${windows_build[$1]}/frontend/wine_checks.exe" lister
 }
 
 command=${1:-}
 shift || true
 case $command in
 setup | cleanup | same | clean | messages | check | resources | intruder | diagnosis | output | ctrl | console) "$command" "$@" ;;
+picker-lister) picker_lister "$@" ;;
 pipe-security) pipe_security "$@" ;;
 silent-agent) silent_agent "$@" ;;
 native-agent) native_agent "$@" ;;

@@ -2,7 +2,7 @@
 // with no FrontEnd serving the pipe, it exits with 1 without writing anything. The configuration host's
 // COM server: created through COM as the agent creates it, it answers as its class and interfaces must.
 // Run as
-//   wine_checks.exe no-pipe | second-instance | com-server | elevated
+//   wine_checks.exe no-pipe | second-instance | com-server | elevated | lister
 // from the folder that holds BrowseAgent.exe; prints what it saw and exits with 0 when the check holds.
 // And parts of the FrontEnd's checks that tests/wine/run.sh drives:
 //   wine_checks.exe intrude GATE   connects to the pipe as soon as it is served, writes, closes, and then
@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "frontend/FrontendHost.h"
+#include "msi/ListingFrames.h"
 #include "platform/AppHostInterfaces.h"
 #include "platform/Holders.h"
 #include "platform/Kernel32.h"
@@ -80,6 +81,43 @@ bool Elevated() {
     std::printf("this process is %s\n", win::launcher::ProcessIsElevated() ? "elevated" : "not elevated");
     const AgentOutcome outcome = win::launcher::RunAgent(launch);
     return Expect("an agent started through the shell's runas", outcome, 0, true) && !outcome.bytes.empty();
+}
+
+// The lister started as the picker starts it after one consent prompt (through the shell's "runas"): it
+// writes out the agent it carries, for each list runs it as a FrontEnd would, hands back the same
+// streams as the agent started directly, and leaves nothing in the system's temporary folder.
+bool Lister() {
+    AgentLaunch lister;
+    lister.agentPath = (win::launcher::ProgramFolder() / "BrowseIisLister.exe").string();
+    lister.pipeName = u"__BrowseIIsLister__.wine";
+    lister.arguments = {"__BrowseIIsLister__.wine", "sites", "pools"};
+    lister.throughShell = true;
+    const AgentOutcome outcome = win::launcher::RunAgent(lister);
+    if (!Expect("the lister started through the shell's runas", outcome, 0, true)) return false;
+    const auto frames = browse::picker::ParseFrames(outcome.bytes);
+    AgentLaunch pools = Launch(true);
+    pools.arguments = {"/AppPools"};
+    const std::string direct[] = {win::launcher::RunAgent(Launch(true)).bytes, win::launcher::RunAgent(pools).bytes};
+    bool held = frames.size() == 2;
+    for (std::size_t i = 0; held && i < 2; ++i) {
+        const bool same = frames[i].listed && !direct[i].empty() && frames[i].bytes == direct[i];
+        std::printf("%s %s: %zu bytes, %s the agent's own (%zu bytes)%s\n", same ? "ok" : "FAILED",
+                    browse::picker::KindWord(frames[i].kind).data(), frames[i].bytes.size(),
+                    same ? "the same as" : "not", direct[i].size(),
+                    frames[i].listed ? "" : (": " + frames[i].bytes).c_str());
+        held = held && same;
+    }
+    const char* windows = std::getenv("SystemRoot");
+    if (windows == nullptr) {
+        std::printf("FAILED: no SystemRoot in the environment\n");
+        return false;
+    }
+    std::size_t left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(windows) / "Temp"))
+        left += entry.path().filename().wstring().rfind(L"BrowseAgent-", 0) == 0;
+    std::printf("%s the system's temporary folder holds %zu folders BrowseAgent-*\n", left == 0 ? "ok" : "FAILED",
+                left);
+    return held && left == 0;
 }
 
 bool ExpectResult(const char* what, win::HRESULT got, win::HRESULT expected) {
@@ -228,8 +266,9 @@ int main(int argc, char** argv) {
         if (argc == 2 && std::strcmp(argv[1], "second-instance") == 0) return SecondInstance() ? 0 : 1;
         if (argc == 2 && std::strcmp(argv[1], "com-server") == 0) return ComServer() ? 0 : 1;
         if (argc == 2 && std::strcmp(argv[1], "elevated") == 0) return Elevated() ? 0 : 1;
+        if (argc == 2 && std::strcmp(argv[1], "lister") == 0) return Lister() ? 0 : 1;
         std::fprintf(stderr,
-                     "usage: wine_checks no-pipe | second-instance | com-server | elevated | intrude GATE | "
+                     "usage: wine_checks no-pipe | second-instance | com-server | elevated | lister | intrude GATE | "
                      "hold-event READY\n");
     } catch (const std::exception& failure) {
         std::printf("FAILED: %s\n", failure.what());
