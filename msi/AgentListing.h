@@ -30,17 +30,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "msi/AgentRun.h"
 #include "msi/InstallerSession.h"
 #include "msi/PickerProperties.h"
 #include "platform/frontend/AgentLauncher.h"
 
 namespace browse::picker {
-
-// Why a run gave no stream to decode; what() is one line.
-class ListingError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 inline constexpr char16_t kElevateProperty[] = u"BROWSEIIS_ELEVATE";
 
@@ -51,12 +46,6 @@ struct AgentStream {
     // process may not be allowed to read (the diagnosis of an empty listing).
     bool elevatedApart = false;
 };
-
-// What `launch` starts, run until it ends, its stream whole. Raises ListingError, naming `program`, when it
-// did not finish within `timeLimit` (it is ended), or ended otherwise than with exit code 0, and what the
-// launcher raises (one line).
-std::string RunToTheEnd(win::launcher::AgentLaunch launch, std::chrono::milliseconds timeLimit,
-                        const std::string& program = "BrowseAgent");
 
 // The agent's stream, whole. Raises ListingError for an agent that failed, was ended, or did not finish
 // within `timeLimit`, or that could not be started elevated where it had to be, and what the agent's

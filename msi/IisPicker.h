@@ -25,15 +25,12 @@
 
 #include <chrono>
 
+#include "msi/AgentRun.h"
 #include "msi/InstallerSession.h"
 #include "msi/PickerProperties.h"
 #include "platform/frontend/AgentLauncher.h"
 
 namespace browse::picker {
-
-// An agent that has not finished by then is ended and the listing counts as failed: an installer's
-// dialog must never wait on it for ever. A hosting server's 100,000 sites take a few seconds.
-inline constexpr std::chrono::milliseconds kListingTimeLimit = std::chrono::minutes(2);
 
 // `launch` carries what the caller adds to every start of the agent (the tests' simulated machine);
 // the agent's path and arguments are the picker's. Raises only what the session raises while the

@@ -11,9 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "msi/AgentListing.h"
+#include "msi/AgentRun.h"
 #include "msi/CarriedAgent.h"
-#include "msi/IisPicker.h"
 #include "msi/ListingFrames.h"
 #include "platform/Holders.h"
 #include "platform/Kernel32.h"
