@@ -40,12 +40,16 @@ check() {
   sed 's/^/  /' <<<"$listing"
 }
 
-# sign_windows_build FOLDER: its programs and the picker's DLL signed, then the sample package built again
-# around the signed files and signed in turn. The i686 build's sample carries the x86-64 agent, signed
-# before it, since the x86-64 build comes first.
+# sign_windows_build FOLDER: its agents signed, then the lister built again around them (it carries them)
+# and signed with the frontend and the picker's DLL, then the sample package built again around the signed
+# files and signed in turn. The i686 build's lister and sample carry the x86-64 agent, signed before them,
+# since the x86-64 build comes first.
 sign_windows_build() {
   local folder=$1 files
-  mapfile -t files < <(find "$folder/frontend" -maxdepth 2 -type f \( -name 'BrowseAgent*.exe' -o -name frontend.exe \)
+  mapfile -t files < <(find "$folder/frontend" -maxdepth 2 -type f -name 'BrowseAgent.exe')
+  "$root/scripts/sign.sh" "${files[@]}"
+  cmake --build "$folder" --target BrowseIisLister >&2
+  mapfile -t files < <(find "$folder/frontend" -maxdepth 1 -type f \( -name BrowseIisLister.exe -o -name frontend.exe \)
     find "$folder/msi" -maxdepth 1 -type f -name 'BrowseIisPicker.dll')
   "$root/scripts/sign.sh" "${files[@]}"
   [ -f "$folder/msi/iis-picker-sample.msi" ] || return 0
@@ -71,7 +75,7 @@ check "$packages/BrowseAgent-$version-linux-$(uname -m).tar.gz" bin/BrowseAgent 
   share/doc/BrowseAgent/third-party/nlohmann-json3-dev.txt share/doc/BrowseAgent/third-party/libcli11-dev.txt
 # The IIS picker for installer authors: the DLL of the zip's architecture, the authoring to include, and
 # the sample package where msitools built it.
-picker=(picker/BrowseIisPicker.dll picker/BrowseIisPicker.wxi picker/BrowseIisPickerTables.wxi picker/ComboBox.idt
+picker=(picker/BrowseIisPicker.dll picker/BrowseIisLister.exe picker/BrowseIisPicker.wxi picker/BrowseIisPickerTables.wxi picker/ComboBox.idt
   picker/ListBox.idt picker/iis-picker-sample.wxs)
 command -v wixl >/dev/null && command -v msibuild >/dev/null && picker+=(picker/iis-picker-sample.msi)
 for arch in "${windows_arches[@]}"; do
