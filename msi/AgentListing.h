@@ -18,16 +18,13 @@
 // takes no for an answer. A Refresh button that is to list afresh empties the property first (the
 // sample's does). An elevated session always lists afresh.
 //
-// Each list is its own run of the agent, and each run through the consent prompt its own prompt: a
-// package that lists sites and pools in a session that is not elevated asks twice. One prompt for both
-// would need an elevated program that starts the agent for each list, and a program that is safe to
-// elevate must not start what its caller names; the agent, which only lists, is. A package that is to
-// ask once, or never, is started elevated (a bootstrapper that asks for administrator rights, or msiexec
-// from an elevated prompt): the picker then starts the agent directly.
+// Each list is its own run of the agent, and each run through the consent prompt its own prompt. A
+// package that lists sites and pools and carries the lister asks once for both (ElevatedListing.h); one
+// that must not ask at all is started elevated (a bootstrapper that asks for administrator rights, or
+// msiexec from an elevated prompt): the picker then starts the agent directly.
 #pragma once
 
 #include <chrono>
-#include <stdexcept>
 #include <string>
 
 #include "msi/AgentRun.h"
