@@ -5,8 +5,10 @@
 // starts nothing else, whatever it is given.
 // Exit codes: 0 the frames were written; 1 the pipe cannot be opened or written to; 2 a command line
 // that is not PIPE and one or more lists.
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "msi/CarriedAgent.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -9,7 +10,7 @@
 namespace browse::picker {
 namespace {
 
-// The resource names the lister's build gives the agents (cmake/windows/Lister.rc.in).
+// The resource names the lister's build gives the agents (msi/CMakeLists.txt).
 constexpr wchar_t AgentResource[] = L"BROWSEAGENT";
 constexpr wchar_t NativeAgentResource[] = L"BROWSEAGENTX64";
 

@@ -146,7 +146,7 @@ protected:
         seams::SetCallRecording(false);
     }
 
-    bool StartedThroughThePrompt() const {
+    bool PromptShown() const {
         for (const std::string& call : seams::RecordedCalls())
             if (call == "ShellExecuteExW(runas)") return true;
         return false;
@@ -160,7 +160,7 @@ TEST_F(ElevationTest, AnElevatedFrontEndStartsTheAgentDirectly) {
     EXPECT_TRUE(ProcessIsElevated());
     const AgentOutcome outcome = RunAgent(launch);
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_FALSE(StartedThroughThePrompt());
+    EXPECT_FALSE(PromptShown());
 }
 
 // The pipe takes the agent started through the prompt as its own, as it takes one started directly.
@@ -168,7 +168,7 @@ TEST_F(ElevationTest, NotElevatedTheAgentIsStartedThroughTheConsentPromptAndServ
     seams::ArmFault(posix::faults::TokenElevation, 0);
     EXPECT_FALSE(ProcessIsElevated());
     const AgentOutcome outcome = RunAgent(launch);
-    EXPECT_TRUE(StartedThroughThePrompt());
+    EXPECT_TRUE(PromptShown());
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(outcome.connected);
     EXPECT_FALSE(testsupport::Decoded(outcome).records->empty());
@@ -185,7 +185,8 @@ TEST_F(ElevationTest, ADeclinedPromptStartsNothingAndSaysWhy) {
                      "BrowseAgent must run as an administrator to list IIS, and the consent prompt was declined or "
                      "no administrator's credentials were given");
     }
-    EXPECT_FALSE(StartedThroughThePrompt());
+    // Shown once, and declined: the exception is all there is, no agent.
+    EXPECT_TRUE(PromptShown());
     // The pipe was released: the next launch serves it at once.
     seams::ResetFaults();
     EXPECT_EQ(RunAgent(launch).exitCode, 0);
@@ -195,7 +196,7 @@ TEST_F(ElevationTest, ALaunchThatDoesNotAskIsNeverElevated) {
     seams::ArmFault(posix::faults::TokenElevation, 0);
     launch.elevate = false;
     EXPECT_EQ(RunAgent(launch).exitCode, 0);
-    EXPECT_FALSE(StartedThroughThePrompt());
+    EXPECT_FALSE(PromptShown());
 }
 
 }  // namespace
