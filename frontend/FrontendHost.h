@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace win::launcher {
 
@@ -13,6 +14,14 @@ bool ListsMachineFolders();
 
 // The folder that holds the running program; empty when the system cannot tell.
 std::filesystem::path ProgramFolder();
+
+// The program's arguments (argv[0] first) as UTF-8, whatever the system's code page: on Windows read again
+// from the wide command line, since main's are in the ANSI code page, which cannot spell most names.
+std::vector<std::string> ArgumentsOf(int argc, char** argv);
+
+// Writes `text` (UTF-8) to standard error: a console gets it as text (UTF-16 on Windows, as standard
+// output does), anything else the bytes. What cannot be written is dropped: there is nowhere else to say it.
+void WriteStandardError(std::string_view text);
 
 // Makes standard output pass bytes through unchanged: Windows turns "\n" into "\r\n" by default.
 void SetBinaryStandardOutput();

@@ -6,6 +6,7 @@
 #include "frontend/Defaults.h"
 #include "frontend/FrontendError.h"
 #include "frontend/FrontendHost.h"
+#include "platform/PathText.h"
 
 namespace browse::frontend {
 
@@ -19,7 +20,7 @@ fs::file_status StatusOf(const fs::path& path) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (error && status.type() != fs::file_type::not_found)
-        throw FrontendError("cannot use " + path.string() + ": " + error.message());
+        throw FrontendError("cannot use " + win::Utf8OfPath(path) + ": " + error.message());
     return status;
 }
 
@@ -27,10 +28,11 @@ fs::file_status StatusOf(const fs::path& path) {
 
 void CheckMachineFolder(const fs::path& dir) {
     const fs::file_status status = StatusOf(dir);
-    if (!fs::exists(status)) throw FrontendError("no machine folder at " + dir.string());
-    if (!fs::is_directory(status)) throw FrontendError(dir.string() + " is a file, not a machine folder");
+    if (!fs::exists(status)) throw FrontendError("no machine folder at " + win::Utf8OfPath(dir));
+    if (!fs::is_directory(status)) throw FrontendError(win::Utf8OfPath(dir) + " is a file, not a machine folder");
     if (!fs::exists(StatusOf(dir / RegistryInMachine)) && !fs::is_directory(StatusOf(dir / DriveCInMachine)))
-        throw FrontendError(dir.string() + " is not a simulated machine: it holds neither HKLM.reg nor drive_c/");
+        throw FrontendError(win::Utf8OfPath(dir) +
+                            " is not a simulated machine: it holds neither HKLM.reg nor drive_c/");
 }
 
 // What the agent reads is refused here as it is when the frontend places a configuration itself: a
@@ -40,7 +42,7 @@ void CheckMachineFiles(const fs::path& dir) {
     if (fs::exists(StatusOf(registry))) {
         const std::string unreadable = win::launcher::ReadFailure(registry);
         if (!unreadable.empty())
-            throw FrontendError("cannot open " + registry.string() + " for reading: " + unreadable);
+            throw FrontendError("cannot open " + win::Utf8OfPath(registry) + " for reading: " + unreadable);
     }
     const fs::path config = dir / ConfigInMachine;
     if (fs::exists(StatusOf(config))) CheckConfigFile(config);
@@ -57,7 +59,7 @@ ChosenMachine ChooseMachine(const Options& options) {
     if (options.config) return ChosenMachine(ThrowawayMachine::AroundConfig(*options.config));
     const fs::path machine = options.machine.value_or(DemoMachine());
     if (!options.machine && StatusOf(machine).type() == fs::file_type::not_found)
-        throw FrontendError("no demo machine at " + machine.string() +
+        throw FrontendError("no demo machine at " + win::Utf8OfPath(machine) +
                             "; name a machine with --machine or a configuration file with --config");
     CheckMachineFolder(machine);
     CheckMachineFiles(machine);

@@ -2,9 +2,9 @@
 // and shows it. Exits with the agent's code, 128 plus a signal that ended the agent or the frontend, or
 // 2 for a failure of its own.
 #include <exception>
-#include <iostream>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "frontend/FrontendError.h"
 #include "frontend/FrontendHost.h"
@@ -22,11 +22,11 @@ void ReportFailure(const std::string& reason) {
     std::string line = reason;
     for (char& c : line)
         if (c == '\n' || c == '\r') c = ' ';
-    std::cerr << "frontend: " << line << '\n';
+    win::launcher::WriteStandardError("frontend: " + line + "\n");
 }
 
 int Stopped(int signal) {
-    std::cerr << "frontend: stopped by signal " << signal << '\n';
+    win::launcher::WriteStandardError("frontend: stopped by signal " + std::to_string(signal) + "\n");
     return SignalExitCode(signal);
 }
 
@@ -55,7 +55,10 @@ int main(int argc, char** argv) {
     browse::frontend::ListingOutput out;
     try {
         std::string help;
-        const auto options = browse::frontend::ParseOptions(argc, argv, help);
+        const std::vector<std::string> arguments = win::launcher::ArgumentsOf(argc, argv);
+        std::vector<const char*> pointers;
+        for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+        const auto options = browse::frontend::ParseOptions(static_cast<int>(pointers.size()), pointers.data(), help);
         if (!options) return ShowHelp(help, out);
         return List(*options, out);
     } catch (const browse::frontend::Interrupted& interrupted) {

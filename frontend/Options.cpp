@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "frontend/Defaults.h"
 #include "frontend/FrontendError.h"
 #include "frontend/FrontendHost.h"
 #include "frontend/HelpFormatter.h"
+#include "platform/PathText.h"
 
 namespace browse::frontend {
 namespace {
@@ -52,10 +54,21 @@ std::string CheckWaitSeconds(const std::string& text) {
     return "";
 }
 
+// What the command line gives, as it gives it; its paths are UTF-8 (ArgumentsOf), which a path takes as
+// such only through PathOfUtf8.
 struct Choices {
     std::string format = "table";
     double waitSeconds = DefaultWaitSeconds;
+    std::optional<std::string> machine;
+    std::optional<std::string> config;
+    std::optional<std::string> agent;
+    std::optional<std::string> output;
 };
+
+std::optional<std::filesystem::path> PathOf(const std::optional<std::string>& utf8) {
+    if (!utf8) return std::nullopt;
+    return win::PathOfUtf8(*utf8);
+}
 
 // An empty path would name the current folder, or nothing, depending on who reads it.
 const CLI::Validator NonEmptyPath(
@@ -65,13 +78,13 @@ void Describe(CLI::App& app, Options& options, Choices& choices) {
     // Where the agent lists the machine it runs on, these two are refused when the listing starts.
     const std::string onlyLinux = win::launcher::ListsMachineFolders() ? "" : " (Linux build only)";
     auto* machine =
-        app.add_option("--machine", options.machine,
+        app.add_option("--machine", choices.machine,
                        "the simulated machine folder to list (a folder holding HKLM.reg or drive_c/); default: the "
                        "demo machine, " +
-                           DemoMachine().string() + onlyLinux)
+                           win::Utf8OfPath(DemoMachine()) + onlyLinux)
             ->check(NonEmptyPath)
             ->type_name("DIR");
-    auto* config = app.add_option("--config", options.config,
+    auto* config = app.add_option("--config", choices.config,
                                   "list this applicationHost.config (a regular file of at most 1 GiB) on a "
                                   "throwaway machine with IIS 10.0" +
                                       onlyLinux)
@@ -85,7 +98,8 @@ void Describe(CLI::App& app, Options& options, Choices& choices) {
                    "(the bytes of the pipe); default: table")
         ->check(CLI::IsMember(FormatNames))
         ->type_name("FORMAT");
-    app.add_option("--agent", options.agent, "the BrowseAgent program to start; default: " + options.agent.string())
+    app.add_option("--agent", choices.agent,
+                   "the BrowseAgent program to start; default: " + win::Utf8OfPath(options.agent))
         ->check(NonEmptyPath)
         ->type_name("PATH");
     app.add_option("--wait", choices.waitSeconds,
@@ -94,7 +108,7 @@ void Describe(CLI::App& app, Options& options, Choices& choices) {
                        std::to_string(static_cast<int>(DefaultWaitSeconds)))
         ->check(CLI::Validator(CheckWaitSeconds, ""))
         ->type_name("SECONDS");
-    app.add_option("--output", options.output,
+    app.add_option("--output", choices.output,
                    "write the listing to FILE instead of standard output, in any format (raw included) and with "
                    "no shell between (which may change its bytes); FILE is replaced once the listing is "
                    "complete, and stays as it was when the run fails or is stopped")
@@ -134,6 +148,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     } catch (const CLI::ParseError& error) {
         throw FrontendError(std::string(error.what()) + "; run frontend --help");
     }
+    options.machine = PathOf(choices.machine);
+    options.config = PathOf(choices.config);
+    options.output = PathOf(choices.output);
+    if (choices.agent) options.agent = win::PathOfUtf8(*choices.agent);
     options.format = FormatNames.at(choices.format);
     options.wait = std::chrono::milliseconds(static_cast<long long>(choices.waitSeconds * 1000));
     return options;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frontend/WholeCharacters.h"
+#include "platform/PathText.h"
 
 namespace browse::frontend {
 namespace {
@@ -17,7 +18,7 @@ ListingOutput::ListingOutput() : name_("standard output"), buffer_(BufferBytes),
 
 ListingOutput::ListingOutput(const std::filesystem::path& file, bool text) : ListingOutput() {
     file_ = std::make_unique<win::launcher::OutputFile>(file, text);
-    name_ = file.string();
+    name_ = win::Utf8OfPath(file);
 }
 
 void ListingOutput::Send(std::string_view bytes) {

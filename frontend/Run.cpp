@@ -1,6 +1,5 @@
 #include "frontend/Run.h"
 
-#include <iostream>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -11,6 +10,7 @@
 #include "frontend/FrontendError.h"
 #include "frontend/FrontendHost.h"
 #include "frontend/MachineChoice.h"
+#include "platform/PathText.h"
 #include "platform/frontend/AgentLauncher.h"
 
 namespace browse::frontend {
@@ -26,15 +26,15 @@ void CheckAgent(const fs::path& agent) {
     std::error_code error;
     const fs::file_status status = fs::status(agent, error);
     if (error && status.type() != fs::file_type::not_found)
-        throw FrontendError("cannot use the agent program " + agent.string() + ": " + error.message());
-    if (!fs::is_regular_file(status)) throw FrontendError("no agent program at " + agent.string());
+        throw FrontendError("cannot use the agent program " + win::Utf8OfPath(agent) + ": " + error.message());
+    if (!fs::is_regular_file(status)) throw FrontendError("no agent program at " + win::Utf8OfPath(agent));
 }
 
 win::launcher::AgentLaunch LaunchOn(const ChosenMachine& machine, const Options& options) {
     CheckAgent(options.agent);
     win::launcher::AgentLaunch launch;
-    launch.machineDir = machine.Dir().string();
-    launch.agentPath = options.agent.string();
+    launch.machineDir = win::Utf8OfPath(machine.Dir());
+    launch.agentPath = win::Utf8OfPath(options.agent);
     if (options.appPools) launch.arguments.push_back("/AppPools");
     launch.busyWait = options.wait;
     launch.busyEvent = u"__BrowseIIsPipe__";
@@ -95,7 +95,8 @@ int StreamRaw(const ChosenMachine& machine, const Options& options, win::launche
     };
     const win::launcher::AgentOutcome outcome = RunAgentUntilStopped(launch);
     EndOutput(out);
-    std::cerr << AgentEndNote(outcome) << EmptyListingNote(machine, options, outcome, wroteNothing);
+    win::launcher::WriteStandardError(AgentEndNote(outcome) +
+                                      EmptyListingNote(machine, options, outcome, wroteNothing));
     return ExitCodeOf(outcome);
 }
 
@@ -113,7 +114,8 @@ int Run(const Options& options, ListingOutput& out) {
     const win::launcher::AgentOutcome outcome = RunAgentUntilStopped(launch);
     const int exitCode = listing.Finish(outcome);
     EndOutput(out);
-    std::cerr << listing.Notes(outcome) << EmptyListingNote(machine, options, outcome, listing.Empty());
+    win::launcher::WriteStandardError(listing.Notes(outcome) +
+                                      EmptyListingNote(machine, options, outcome, listing.Empty()));
     return exitCode;
 }
 

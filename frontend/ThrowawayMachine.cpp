@@ -6,6 +6,7 @@
 #include "frontend/FrontendError.h"
 #include "frontend/FrontendHost.h"
 #include "platform/IisPaths.h"
+#include "platform/PathText.h"
 
 namespace browse::frontend {
 
@@ -38,7 +39,7 @@ const fs::path InetsrvInMachine = *win::InSimulatedMachine(win::IisFolderIn(win:
 void MakePrivate(const fs::path& file, fs::perms owner = fs::perms::owner_read | fs::perms::owner_write) {
     std::error_code error;
     fs::permissions(file, owner | fs::perms::owner_read, error);
-    if (error) throw FrontendError("cannot set the permissions of " + file.string() + ": " + error.message());
+    if (error) throw FrontendError("cannot set the permissions of " + win::Utf8OfPath(file) + ": " + error.message());
 }
 
 void WriteFile(const fs::path& file, const std::string& bytes) {
@@ -53,7 +54,7 @@ void CopyFile(const fs::path& from, const fs::path& to) {
     try {
         win::launcher::CopyToPrivateFile(from, to);
     } catch (const std::runtime_error& error) {
-        throw FrontendError("cannot copy " + from.string() + ": " + error.what());
+        throw FrontendError("cannot copy " + win::Utf8OfPath(from) + ": " + error.what());
     }
     std::error_code error;
     MakePrivate(to, fs::status(from, error).permissions() & fs::perms::owner_all);
@@ -66,7 +67,7 @@ void PlaceConfig(const fs::path& configFile, const fs::path& machine) {
     const fs::path target = machine / ConfigInMachine;
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
-    if (error) throw FrontendError("cannot create " + target.parent_path().string() + ": " + error.message());
+    if (error) throw FrontendError("cannot create " + win::Utf8OfPath(target.parent_path()) + ": " + error.message());
     const fs::path file = fs::canonical(configFile, error);
     if (!error) fs::create_hard_link(file, target, error);
     if (!error) return;
@@ -96,18 +97,21 @@ std::string Bytes(std::uintmax_t count) {
 void CheckConfigFile(const fs::path& file) {
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
-    if (status.type() == fs::file_type::not_found) throw FrontendError("no configuration file at " + file.string());
+    if (status.type() == fs::file_type::not_found)
+        throw FrontendError("no configuration file at " + win::Utf8OfPath(file));
     // A folder on the way that may not be entered, a loop of links: the system says which.
-    if (error) throw FrontendError("cannot use " + file.string() + ": " + error.message());
-    if (fs::is_directory(status)) throw FrontendError(file.string() + " is a folder, not a configuration file");
+    if (error) throw FrontendError("cannot use " + win::Utf8OfPath(file) + ": " + error.message());
+    if (fs::is_directory(status)) throw FrontendError(win::Utf8OfPath(file) + " is a folder, not a configuration file");
     if (!fs::is_regular_file(status))
-        throw FrontendError(file.string() + " is " + KindOf(status.type()) + ", not a configuration file");
+        throw FrontendError(win::Utf8OfPath(file) + " is " + KindOf(status.type()) + ", not a configuration file");
     const std::uintmax_t size = fs::file_size(file, error);
-    if (error) throw FrontendError("cannot read the size of " + file.string() + ": " + error.message());
+    if (error) throw FrontendError("cannot read the size of " + win::Utf8OfPath(file) + ": " + error.message());
     if (size > MaxConfigBytes)
-        throw FrontendError(file.string() + " has " + Bytes(size) + ", more than the 1 GiB a configuration may have");
+        throw FrontendError(win::Utf8OfPath(file) + " has " + Bytes(size) +
+                            ", more than the 1 GiB a configuration may have");
     const std::string unreadable = win::launcher::ReadFailure(file);
-    if (!unreadable.empty()) throw FrontendError("cannot open " + file.string() + " for reading: " + unreadable);
+    if (!unreadable.empty())
+        throw FrontendError("cannot open " + win::Utf8OfPath(file) + " for reading: " + unreadable);
 }
 
 void RemoveAbandonedMachines() {

@@ -9,10 +9,15 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "frontend/windows/SystemText.h"
 #include "platform/Utf.h"
 #include "platform/windows/SystemHeaders.h"
+
+// After windows.h, whose declarations it needs.
+#include <shellapi.h>
 
 namespace win::launcher {
 namespace {
@@ -93,6 +98,34 @@ OutputResult WriteConsoleText(HANDLE console, std::string_view bytes, std::strin
 
 bool ListsMachineFolders() {
     return false;
+}
+
+std::vector<std::string> ArgumentsOf(int argc, char** argv) {
+    int count = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) {
+        const std::wstring_view argument(wide[i]);
+        arguments.push_back(Utf16ToUtf8(std::u16string(argument.begin(), argument.end())));
+    }
+    ::LocalFree(wide);
+    return arguments;
+}
+
+void WriteStandardError(std::string_view text) {
+    const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+    std::string ignored;
+    if (IsConsole(error)) {
+        WriteConsoleText(error, text, ignored);
+        return;
+    }
+    while (!text.empty()) {
+        const unsigned chunk = text.size() > INT_MAX / 2 ? INT_MAX / 2 : static_cast<unsigned>(text.size());
+        const int written = ::_write(2, text.data(), chunk);
+        if (written <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
 }
 
 std::filesystem::path ProgramFolder() {

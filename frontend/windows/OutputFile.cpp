@@ -14,6 +14,7 @@
 
 #include "frontend/FrontendHost.h"
 #include "frontend/windows/SystemText.h"
+#include "platform/PathText.h"
 #include "platform/windows/SystemHeaders.h"
 
 namespace win::launcher {
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 constexpr int NameAttempts = 100;
 
 [[noreturn]] void Refuse(const fs::path& file, const std::string& reason) {
-    throw std::runtime_error("cannot write to " + file.string() + ": " + reason);
+    throw std::runtime_error("cannot write to " + win::Utf8OfPath(file) + ": " + reason);
 }
 
 // A device (NUL, CON, a serial port) or a pipe, which the listing is written to in place.

@@ -41,6 +41,8 @@
 #                                as on Windows, the i686 frontend.exe lists through the x64 agent beside
 #                                it, its diagnosis looks in the 64-bit registry view, and without the x64
 #                                agent it says in one line why it cannot list
+#   run.sh unicode-paths ARCH    the programs in a folder the ANSI code page cannot spell find each other,
+#                                list, write --output there and name such files as they are
 #   run.sh picker-lister ARCH    the picker's lister, started through the shell's "runas", lists what the
 #                                agent lists and leaves nothing behind
 #   run.sh elevated-start ARCH   an agent started through the shell's "runas" verb is the one the pipe
@@ -544,8 +546,9 @@ shown() {
 }
 
 # The console's code page is set to 437 (cmd's chcp), where UTF-8 bytes written as they are would show
-# "Caf├⌐": the names show as they are in every text format. Wine's console writes each half of a
-# surrogate pair as U+FFFD, so the emoji is not looked for. Raw is refused there, in one line.
+# "Caf├⌐": the names show as they are in every text format, and in an error line. Wine's console writes
+# each half of a surrogate pair as U+FFFD, so the emoji is not looked for. Raw is refused there, in one
+# line.
 console() {
     local arch=$1
     require_prefix "$arch"
@@ -566,6 +569,40 @@ console() {
     grep -q 'frontend: --format raw writes the agent.s binary stream, which a console cannot show; write it to a file with --output FILE' \
         "$scratch/shown" || fail "frontend.exe --format raw on a console showed: $(head -c 600 "$scratch/shown")"
     echo "ok: --format raw on a console: exit code 2, refused in one line"
+    # Its error lines reach the console as text too, names and all. A name without spaces: Wine hands cmd
+    # the quotes inside its one argument escaped with backslashes, which cmd keeps.
+    shown "$scratch/shown" "$wine_loader" cmd /c "chcp 437 >NUL & $frontend --agent C:\\Zoë中文\\nothing.exe" || true
+    grep -q 'frontend: no agent program at C:\\Zoë中文\\nothing.exe' "$scratch/shown" ||
+        fail "an error line on a console showed: $(head -c 600 "$scratch/shown")"
+    echo "ok: an error line on a console with code page 437: 'C:\\Zoë中文\\nothing.exe' shown as it is"
+}
+
+# The programs unpacked into a folder whose name the ANSI code page cannot spell (a user's Downloads
+# folder, say): the frontend finds the agent beside it, lists the demo as the POSIX build does, writes
+# --output to a name of the same kind, and names such a file in its messages as it is (UTF-8 where
+# standard error is a file).
+unicode_paths() {
+    local arch=$1
+    require_prefix "$arch"
+    make_scratch
+    local folder="$WINEPREFIX/drive_c/Zoë 中文" programs=${windows_build[$arch]}/frontend code=0
+    trap "rm -rf $(printf %q "$folder"); cleanup_test" EXIT
+    cp "$(input_file demo "$scratch")" "$WINEPREFIX/$config_path"
+    mkdir -p "$folder"
+    cp "$programs/frontend.exe" "$programs/BrowseAgent.exe" "$folder/"
+    [ ! -d "$programs/x64" ] || cp -R "$programs/x64" "$folder/"
+    posix_listing demo "" >"$scratch/posix"
+    wine_run "$folder/frontend.exe" --format raw --output 'C:\Zoë 中文\listing Ünï.raw' 2>"$scratch/err" || code=$?
+    [ "$code" = 0 ] || fail "frontend.exe in C:\\Zoë 中文: $(describe_code "$code") ($(head -c 300 "$scratch/err"))"
+    cmp -s "$scratch/posix" "$folder/listing Ünï.raw" ||
+        fail "C:\\Zoë 中文\\listing Ünï.raw is not the POSIX build's listing: $(ls "$folder")"
+    echo "ok: frontend.exe in C:\\Zoë 中文 lists the demo into C:\\Zoë 中文\\listing Ünï.raw as the POSIX build does"
+    code=0
+    wine_run "$folder/frontend.exe" --agent 'C:\Zoë 中文\nothing.exe' >/dev/null 2>"$scratch/err" || code=$?
+    tr -d '\r' <"$scratch/err" >"$scratch/line"
+    [ "$code" = 2 ] && grep -qx 'frontend: no agent program at C:\\Zoë 中文\\nothing.exe' "$scratch/line" ||
+        fail "--agent 'C:\\Zoë 中文\\nothing.exe': $(describe_code "$code"), said: $(od -c "$scratch/line" | head -n 6)"
+    echo "ok: its message names C:\\Zoë 中文\\nothing.exe as it is"
 }
 
 # pipe_security.exe squats the pipe and starts the agent itself; then, in the agent's place under
@@ -686,6 +723,7 @@ shift || true
 case $command in
 setup | cleanup | same | clean | messages | check | resources | intruder | diagnosis | output | ctrl | console) "$command" "$@" ;;
 picker-lister) picker_lister "$@" ;;
+unicode-paths) unicode_paths "$@" ;;
 pipe-security) pipe_security "$@" ;;
 silent-agent) silent_agent "$@" ;;
 native-agent) native_agent "$@" ;;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/AsciiCase.h"
+#include "platform/PathText.h"
 #include "platform/Utf.h"
 
 namespace win::launcher {
@@ -28,17 +29,8 @@ bool ReadAt(std::ifstream& file, std::uint32_t offset, unsigned char* into, std:
     return static_cast<bool>(file.read(reinterpret_cast<char*>(into), size));
 }
 
-fs::path PathOf(const std::string& utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 bool IsTheAgent(const fs::path& program) {
-    const std::u16string name = Utf8ToUtf16(Utf8Of(program.filename()));
+    const std::u16string name = Utf8ToUtf16(Utf8OfPath(program.filename()));
     const std::u16string agent = Utf8ToUtf16(AgentFileName);
     return EqualsIgnoringAsciiCase(std::u16string_view(name), std::u16string_view(agent));
 }
@@ -66,13 +58,13 @@ ProgramMachine MachineOfProgram(const fs::path& program) {
 
 std::string ChooseAgent(const std::string& agent, bool thirtyTwoBitOn64BitWindows,
                         const std::function<ProgramMachine(const fs::path&)>& machineOf) {
-    const fs::path given = PathOf(agent);
+    const fs::path given = PathOfUtf8(agent);
     if (!thirtyTwoBitOn64BitWindows || !IsTheAgent(given) || machineOf(given) != ProgramMachine::X86) return agent;
     const fs::path native = given.parent_path() / NativeAgentFolder / AgentFileName;
     const ProgramMachine nativeMachine = machineOf(native);
-    if (nativeMachine == ProgramMachine::X64 || nativeMachine == ProgramMachine::Arm64) return Utf8Of(native);
+    if (nativeMachine == ProgramMachine::X64 || nativeMachine == ProgramMachine::Arm64) return Utf8OfPath(native);
     throw WrongAgentForMachine("a 32-bit agent cannot list IIS on 64-bit Windows: " + agent +
-                               " is 32-bit, and there is no 64-bit agent at " + Utf8Of(native));
+                               " is 32-bit, and there is no 64-bit agent at " + Utf8OfPath(native));
 }
 
 }  // namespace win::launcher
