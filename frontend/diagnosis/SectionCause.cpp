@@ -1,6 +1,7 @@
 #include "frontend/diagnosis/SectionCause.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/ComError.h"
@@ -44,6 +45,15 @@ std::string SectionFailure(win::HRESULT hr, std::u16string_view section, const s
     const std::optional<std::u16string> description = TakeErrorDescription();
     if (description && !Lines(*description).empty()) return ConfigurationErrorLine(*description, shownConfig);
     return "the configuration system cannot open " + win::Utf16ToUtf8(section) + ": " + HresultText(hr);
+}
+
+// The agent read the same section and listed nothing: the configuration system failed it part-way, which
+// the agent does not report, while this process, reading again, got through.
+std::string HeldButNotListed(ListingKind kind, win::DWORD count) {
+    const std::string noun = kind == ListingKind::Sites ? "site" : "application pool";
+    return "the configuration has " + std::to_string(count) + " " + noun + (count == 1 ? "" : "s") +
+           ", yet the agent listed none: the configuration system failed it while it read them (as when "
+           "memory runs out), which it does not report";
 }
 
 }  // namespace
@@ -100,8 +110,9 @@ std::optional<std::string> SectionCause(win::IAppHostAdminManager& manager, List
     win::ComPtr<win::IAppHostElementCollection> items;
     win::DWORD count = 0;
     if (!element || win::FAILED(element->get_Collection(items.Put())) || !items ||
-        win::FAILED(items->get_Count(&count)) || count != 0)
+        win::FAILED(items->get_Count(&count)))
         return std::nullopt;
+    if (count != 0) return HeldButNotListed(kind, count);
     if (warning && !Lines(*warning).empty()) return ConfigurationErrorLine(*warning, shownConfig);
     return kind == ListingKind::Sites ? "the configuration has no sites" : "the configuration has no application pools";
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/FrontendProcess.h"
+#include "support/Paths.h"
 
 namespace frontendtest {
 namespace {
@@ -153,6 +154,24 @@ TEST(FrontendEmptyListingConfig, TheRawFormatSaysWhyToo) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "frontend: nothing listed: the configuration has no sites\n");
+}
+
+// An agent that lists nothing from a configuration that holds items (its configuration system failed it,
+// as when memory runs out: the fake agent's empty stream stands for that) is not taken for an empty one.
+TEST(FrontendEmptyListingConfig, ItemsTheAgentDidNotListAreNamed) {
+    for (const bool pools : {false, true}) {
+        TempFolder machine;
+        machine.InstallIis(10, 0);
+        machine.WriteConfig(Sites);
+        std::vector<std::string> arguments{"--machine", machine.Dir(), "--agent", testpaths::FakeAgentExe()};
+        if (pools) arguments.push_back("--apppools");
+        const Finished run = RunFrontend(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, std::string("frontend: nothing listed: the configuration has 1 ") +
+                               (pools ? "application pool" : "site") +
+                               ", yet the agent listed none: the configuration system failed it while it read them "
+                               "(as when memory runs out), which it does not report\n");
+    }
 }
 
 // A listing with records says nothing more.
