@@ -6,7 +6,10 @@
 //                                     no listed item.
 // Properties read, with P the list property (BROWSEIIS_SITE_PROPERTY, default IISSITE; for pools
 // BROWSEIIS_APPPOOL_PROPERTY, default IISAPPPOOL):
-//   BROWSEAGENT_PATH          the folder that holds BrowseAgent.exe; empty: the package's Binary row BrowseAgent
+//   BROWSEAGENT_PATH          the folder that holds BrowseAgent.exe (and BrowseIisLister.exe); empty: the
+//                             package's Binary rows BrowseAgent (and BrowseIisLister)
+//   BROWSEIIS_ELEVATE, BROWSEIIS_APPPOOLS   how a session that is not elevated lists (AgentListing.h,
+//                             ElevatedListing.h)
 //   BROWSEIIS_APPPOOL_RUNTIME, BROWSEIIS_APPPOOL_PIPELINE   the pool list's filters (PoolFilter.h)
 //   BROWSEIIS_SITE_ACCEPT     values of P the check lets through besides the listed items (the values of
 //                             the package's own rows), joined by ";"
@@ -18,6 +21,7 @@
 //   BROWSEIIS_SITE_NAMES      their names joined by ";"
 //   BROWSEIIS_SITE_ERROR      empty, or one line saying why nothing was listed or what was left out (also
 //                             written to the log)
+//   BROWSEIIS_SITE_LISTING    what the listing gave, for the details and the check (StoredListing.h)
 //   P itself, set to the first name offered when it is empty (and NODEFAULT is not set), or to the exact
 //   name its value stands for (NamedItem.h), and the chosen item's details (ChosenItem.h)
 // Listing and reading never fail the installation; every failure ends in an error property.
