@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "PickerFixture.h"
 #include "platform/posix/SessionFaults.h"
@@ -122,6 +124,50 @@ TEST_F(PickerElevationTest, TheListersOtherListIsKeptAsTheAgentsWouldBe) {
               u"no IIS application pools listed: BrowseAgent ran as an administrator and listed none: IIS has none, "
               u"or its configuration cannot be read or is not well-formed (the installer is not elevated and cannot "
               u"read it to say which)");
+}
+
+// A lister that fails, or hands back what is not whole frames, fails the listing with one line, and
+// what it did not list for the other kind is not taken for a listing. The fake agent stands in for it.
+TEST_F(PickerElevationTest, AListerThatFailsSaysWhy) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> orders;
+        std::u16string error;
+        std::u16string poolsKept;
+    } cases[] = {
+        {"no frames",
+         {{"pipe_from_argument", ""}, {"stream", "hello"}},
+         u"BrowseIisLister wrote what is not a listing: a frame's header is cut off",
+         u""},
+        {"no pipe opened",
+         {{"no_pipe", ""}, {"exit_code", "1"}},
+         u"BrowseIisLister exited with code 1: it could not open the pipe or write to it",
+         u""},
+        {"no frame of the sites",
+         {{"pipe_from_argument", ""}, {"stream", "pools ok 0\n"}},
+         u"BrowseIisLister wrote no listing of the web sites",
+         std::u16string(1, u'\u0001')},
+        {"the sites' frame failed",
+         {{"pipe_from_argument", ""}, {"stream", "sites failed 3\nwhypools failed 3\nnot"}},
+         u"why",
+         u"failed: not"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        session = FakeSession();
+        UseAgent(testpaths::AgentExe());
+        const fs::path folder(win::Utf16ToUtf8(session.properties[u"BROWSEAGENT_PATH"]));
+        fs::create_symlink(testpaths::FakeAgentExe(), folder / "BrowseIisLister.exe");
+        fs::remove_all(machine.Path() / "fake_agent");
+        for (const auto& [name, content] : test.orders) machine.Write(fs::path("fake_agent") / name, content);
+        session.properties[u"UILevel"] = u"5";
+        session.properties[u"BROWSEIIS_APPPOOLS"] = u"1";
+        NotElevated();
+        List(PickerKind::Sites);
+        EXPECT_EQ(Property(u"BROWSEIIS_SITE_ERROR"), test.error);
+        EXPECT_EQ(Property(u"BROWSEIIS_SITE_COUNT"), u"0");
+        EXPECT_EQ(Property(u"BROWSEIIS_APPPOOL_LISTING"), test.poolsKept);
+    }
 }
 
 // A package that lists sites and pools: the pools' listing does not ask again once the sites' prompt was

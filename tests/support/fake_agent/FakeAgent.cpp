@@ -12,6 +12,8 @@
 //   retry_busy  present: while the pipe is busy, try again for up to 20 s
 //   hold        present: after writing, stay until a file `released` appears there (exit code 3 if it
 //               does not within 20 s), to show what the frontend does with a stream while the agent runs
+//   pipe_from_argument  present: write to the pipe its first argument names, as the MSI picker's lister
+//               does, instead of the agent's
 // and it leaves there what it saw: its arguments one a line in `arguments`, its machine folder in
 // `machine`, its process id in `pid`, copies of the machine's registry and configuration as
 // `seen_HKLM.reg` and `seen_applicationHost.config`, and the permissions of the machine folder and of
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -79,11 +82,12 @@ bool AppearsInTime(const fs::path& file) {
     return true;
 }
 
-win::HANDLE Connect(bool retryWhileBusy) {
+win::HANDLE Connect(const std::u16string& pipeName, bool retryWhileBusy) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const std::u16string path = u"\\\\.\\pipe\\" + pipeName;
     for (;;) {
-        win::HANDLE pipe = win::CreateFileW(u"\\\\.\\pipe\\__BrowseIIsPipe__", win::GENERIC_WRITE, win::FILE_SHARE_READ,
-                                            nullptr, win::OPEN_EXISTING, win::FILE_ATTRIBUTE_NORMAL, nullptr);
+        win::HANDLE pipe = win::CreateFileW(path.c_str(), win::GENERIC_WRITE, win::FILE_SHARE_READ, nullptr,
+                                            win::OPEN_EXISTING, win::FILE_ATTRIBUTE_NORMAL, nullptr);
         if (pipe != win::INVALID_HANDLE_VALUE || !retryWhileBusy || win::GetLastError() != win::ERROR_PIPE_BUSY ||
             std::chrono::steady_clock::now() > deadline)
             return pipe;
@@ -91,8 +95,8 @@ win::HANDLE Connect(bool retryWhileBusy) {
     }
 }
 
-bool WriteStream(const std::string& bytes, bool retryWhileBusy) {
-    win::HANDLE pipe = Connect(retryWhileBusy);
+bool WriteStream(const std::u16string& pipeName, const std::string& bytes, bool retryWhileBusy) {
+    win::HANDLE pipe = Connect(pipeName, retryWhileBusy);
     if (pipe == win::INVALID_HANDLE_VALUE) return false;
     win::DWORD written = 0;
     if (!bytes.empty()) win::WriteFile(pipe, bytes.data(), static_cast<win::DWORD>(bytes.size()), &written, nullptr);
@@ -109,7 +113,11 @@ int main(int argc, char** argv) {
     LeaveWhatItSaw(control, machine, argc, argv);
     if (ReadControl(control, "no_pipe")) return std::atoi(ReadControl(control, "exit_code").value_or("1").c_str());
     if (ReadControl(control, "gate") && !AppearsInTime(control / "gate_open")) return 3;
-    if (!WriteStream(ReadControl(control, "stream").value_or(""), ReadControl(control, "retry_busy").has_value()))
+    std::u16string pipeName = u"__BrowseIIsPipe__";
+    if (ReadControl(control, "pipe_from_argument") && argc > 1)
+        pipeName = std::u16string(argv[1], argv[1] + std::strlen(argv[1]));
+    if (!WriteStream(pipeName, ReadControl(control, "stream").value_or(""),
+                     ReadControl(control, "retry_busy").has_value()))
         return 1;
     if (ReadControl(control, "abort")) std::abort();
     if (const auto signal = ReadControl(control, "signal")) std::raise(std::atoi(signal->c_str()));
